@@ -1,0 +1,27 @@
+#include "ResumeNext.h"
+#include "RuntimeError.h"
+
+#include <gtest/gtest.h>
+
+TEST(RuntimeError, CarriesNumberAndStandardText)
+{
+    const struct { int number; const char *text; } rows[] = {
+        {6, "Overflow"}, {9, "Subscript out of range"}, {13, "Type mismatch"},
+        {94, "Invalid use of Null"}, {481, "Invalid picture"},
+        {31999, "Application-defined or object-defined error"},
+    };
+    for (const auto &row : rows) {
+        rt::RuntimeError error(row.number);
+        EXPECT_EQ(error.number(), row.number);
+        EXPECT_EQ(error.description(), row.text);
+        EXPECT_STREQ(error.what(), row.text);
+    }
+}
+
+TEST(ResumeNext, SkipsAFailingStatementAndGoesOn)
+{
+    int ran = 0;
+    EXPECT_FALSE(rt::resumeNext([&] { ++ran; throw rt::RuntimeError(9); }));
+    EXPECT_TRUE(rt::resumeNext([&] { ++ran; }));
+    EXPECT_EQ(ran, 2);
+}

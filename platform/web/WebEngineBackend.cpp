@@ -2,6 +2,7 @@
 
 #include "NavigationPage.h"
 
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -72,7 +73,10 @@ QString WebEngineBackend::location() const
 {
     if (!m_invalidAddress.isEmpty())
         return m_invalidAddress;
-    return m_view->url().toString();
+    // The view's own address runs ahead to a navigation that is only asked for (and may yet be
+    // cancelled); the location is the page that is shown.
+    const QWebEngineHistoryItem shown = m_page->history()->currentItem();
+    return shown.isValid() ? shown.url().toString() : QString();
 }
 
 QString WebEngineBackend::title() const

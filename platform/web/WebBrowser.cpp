@@ -2,6 +2,7 @@
 
 #include "FakeWebBackend.h"
 #include "RuntimeError.h"
+#include "Twips.h"
 #include "WebBackend.h"
 #include "WebBrowserSettings.h"
 #include "WebEngineBackend.h"
@@ -13,18 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
-
-int twipsToPixels(int twips)
-{
-    return qRound(double(twips) / TwipsPerPixel);
-}
-
-int pixelsToTwips(int pixels)
-{
-    return pixels * TwipsPerPixel;
-}
 
 WebBrowser::BackendFactory &backendFactory()
 {

@@ -3,11 +3,9 @@
 #include "TestConfigHome.h"
 #include "WebBrowser.h"
 #include "WebBrowserSettings.h"
+#include "SettingsStore.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -240,13 +238,8 @@ TEST_F(FakeWebBrowserTest, HomeAndSearchPagesComeFromTheControlsOwnSettings)
     EXPECT_EQ(fake->operations(), (QStringList{u"load "_s + WebBrowserSettings::defaultStartPage(),
                                                u"load "_s + WebBrowserSettings::defaultSearchPage()}));
 
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation);
-    ASSERT_TRUE(QDir().mkpath(config));
-    QFile file(config + u"/WebBrowserControl.ini"_s);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Main]\nStart%20Page=http://home.example/start\nSearch%20Page=search.example\n");
-    file.close();
-
+    SaveSetting(u"WebBrowserControl"_s, u"Main"_s, u"Start Page"_s, u"http://home.example/start"_s);
+    SaveSetting(u"WebBrowserControl"_s, u"Main"_s, u"Search Page"_s, u"search.example"_s);
     browser->GoHome();
     browser->GoSearch();
     EXPECT_EQ(fake->operations().mid(2), (QStringList{u"load http://home.example/start"_s,

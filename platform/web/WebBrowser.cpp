@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QUrl>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -44,9 +44,7 @@ WebBrowser::WebBrowser(QWidget *parent)
     : QWidget(parent)
     , m_backend(makeBackend(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_backend->widget());
+    m_backend->widget()->setGeometry(rect());
     setFocusProxy(m_backend->widget());
 
     m_backend->setNavigationFilter(
@@ -176,6 +174,14 @@ WebBackend *WebBrowser::backend() const
 void WebBrowser::setBackendFactoryForTesting(BackendFactory factory)
 {
     backendFactory() = std::move(factory);
+}
+
+void WebBrowser::resizeEvent(QResizeEvent *event)
+{
+    // No layout: a layout would impose the engine's minimum size on the placed control.
+    if (m_backend)
+        m_backend->widget()->setGeometry(QRect(QPoint(0, 0), event->size()));
+    QWidget::resizeEvent(event);
 }
 
 bool WebBrowser::announceNavigation(const QString &address)

@@ -180,6 +180,17 @@ TEST_F(WebEngineBrowserTest, BackAndForwardAreAnnouncedAndReturnToTheirPages)
     EXPECT_EQ(log.urls, (QStringList{fileUrl(u"first.html"_s), fileUrl(u"second.html"_s)}));
 }
 
+TEST_F(WebEngineBrowserTest, EnginesViewCoversThePlacedControlAtAnySize)
+{
+    form.show();
+    for (const QSize twips : {QSize(3615, 2310), QSize(15, 30), QSize(0, 0)}) {
+        browser->setWidth(twips.width());
+        browser->setHeight(twips.height());
+        EXPECT_EQ(browser->size(), twips / 15);
+        EXPECT_EQ(browser->backend()->widget()->geometry(), browser->rect());
+    }
+}
+
 TEST_F(WebEngineBrowserTest, BareHostOpensAsAWebAddress)
 {
     LoopbackServer server;

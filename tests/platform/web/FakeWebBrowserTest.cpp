@@ -102,6 +102,20 @@ TEST_F(FakeWebBrowserTest, CancelInBeforeNavigateKeepsThePageShown)
     EXPECT_EQ(browser->LocationName(), u"First"_s);
 }
 
+TEST_F(FakeWebBrowserTest, LoadsCanBeLeftForTheTestToFinish)
+{
+    fake->setCompletesLoads(false);
+    NavigationRecorder recorder(*browser);
+    browser->Navigate(u"http://slow/"_s);
+    EXPECT_EQ(fake->operations(), QStringList{u"load http://slow/"_s});
+    EXPECT_TRUE(recorder.seen.empty());
+    EXPECT_EQ(browser->LocationURL(), QString());
+
+    EXPECT_TRUE(fake->simulateLoad(u"http://slow/"_s, u"Slow"_s));
+    EXPECT_EQ(recorder.seen.size(), 1u);
+    EXPECT_EQ(browser->LocationName(), u"Slow"_s);
+}
+
 // How a browser reads what is typed: the address goes to the engine as this URL.
 TEST_F(FakeWebBrowserTest, AddressesAreReadAsABrowserReadsThem)
 {

@@ -255,6 +255,24 @@ TEST_F(WebEngineBrowserTest, FocusedPageTakesSelectAllAndCopyAsKeystrokes)
         << QApplication::clipboard()->text().toStdString();
 }
 
+TEST_F(WebEngineBrowserTest, BrowserCanGoAwayWhileLoadingOrFocused)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(navigates(path(u"first.html"_s)));
+    browser->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->isAncestorOf(QApplication::focusWidget()); }));
+    browser->Navigate(path(u"second.html"_s));
+    delete browser;
+
+    // Another browser in the same form still works.
+    browser = new WebBrowser(&form);
+    browser->show();
+    ASSERT_TRUE(navigates(path(u"third.html"_s)));
+    EXPECT_EQ(browser->LocationName(), u"Third Page"_s);
+}
+
 TEST_F(WebEngineBrowserTest, HoveringALinkReportsItsAddress)
 {
     form.show();

@@ -8,8 +8,8 @@
 #include "WebEngineBackend.h"
 
 #include <QApplication>
-#include <QUrl>
 #include <QResizeEvent>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 

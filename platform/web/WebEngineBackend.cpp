@@ -41,9 +41,10 @@ void WebEngineBackend::showInvalidAddress(const QString &address)
 {
     if (!allowNavigation(address))
         return;
-    const QString page = u"<!DOCTYPE html><html><head><title>Cannot open this address</title></head>"
-                         u"<body><h1>Cannot open this address</h1><p>%1</p></body></html>"_s
-                             .arg(address.toHtmlEscaped());
+    const QString page =
+        u"<!DOCTYPE html><html><head><title>Cannot open this address</title></head>"
+        u"<body><h1>Cannot open this address</h1><p>%1</p></body></html>"_s.arg(
+            address.toHtmlEscaped());
     m_errorPagePending = true;
     m_invalidAddress = address;
     m_page->setHtml(page);

@@ -1,9 +1,9 @@
 #include "FakeWebBackend.h"
 #include "RuntimeError.h"
+#include "SettingsStore.h"
 #include "TestConfigHome.h"
 #include "WebBrowser.h"
 #include "WebBrowserSettings.h"
-#include "SettingsStore.h"
 
 #include <QSignalSpy>
 #include <QWidget>
@@ -45,14 +45,14 @@ struct NavigationRecorder
 {
     NavigationRecorder(WebBrowser &browser, bool cancelAll = false)
     {
-        QObject::connect(&browser, &WebBrowser::BeforeNavigate, &browser,
-                         [this, cancelAll](const QString &url, int flags, const QString &frame,
-                                           const QVariant &post, const QString &headers,
-                                           bool &cancel) {
-                             seen.push_back({url, flags, frame, post, headers});
-                             cancel = cancelAll;
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &browser, &WebBrowser::BeforeNavigate, &browser,
+            [this, cancelAll](const QString &url, int flags, const QString &frame,
+                              const QVariant &post, const QString &headers, bool &cancel) {
+                seen.push_back({url, flags, frame, post, headers});
+                cancel = cancelAll;
+            },
+            Qt::DirectConnection);
     }
     std::vector<Navigation> seen;
 };
@@ -249,13 +249,14 @@ TEST_F(FakeWebBrowserTest, HomeAndSearchPagesComeFromTheControlsOwnSettings)
     TestConfigHome home;
     browser->GoHome();
     browser->GoSearch();
-    EXPECT_EQ(fake->operations(), (QStringList{u"load "_s + WebBrowserSettings::defaultStartPage(),
-                                               u"load "_s + WebBrowserSettings::defaultSearchPage()}));
+    EXPECT_EQ(fake->operations(),
+              (QStringList{u"load "_s + WebBrowserSettings::defaultStartPage(),
+                           u"load "_s + WebBrowserSettings::defaultSearchPage()}));
 
     SaveSetting(u"WebBrowserControl"_s, u"Main"_s, u"Start Page"_s, u"http://home.example/start"_s);
     SaveSetting(u"WebBrowserControl"_s, u"Main"_s, u"Search Page"_s, u"search.example"_s);
     browser->GoHome();
     browser->GoSearch();
-    EXPECT_EQ(fake->operations().mid(2), (QStringList{u"load http://home.example/start"_s,
-                                                      u"load http://search.example"_s}));
+    EXPECT_EQ(fake->operations().mid(2),
+              (QStringList{u"load http://home.example/start"_s, u"load http://search.example"_s}));
 }

@@ -1,8 +1,8 @@
+#include "SeparateBrowser.h"
 #include "BrowserLauncher.h"
 #include "CreateObject.h"
 #include "RuntimeError.h"
 #include "ScopedEnv.h"
-#include "SeparateBrowser.h"
 
 #include <QDir>
 #include <QFile>

@@ -51,8 +51,7 @@ protected:
     }
 
     // Starts something that loads a page and waits until the page has finished loading.
-    template<typename Action>
-    bool loads(Action action)
+    template <typename Action> bool loads(Action action)
     {
         QSignalSpy finished(browser->backend(), &WebBackend::loadFinished);
         action();
@@ -85,8 +84,8 @@ struct NavigationLog
                                         bool &cancel) {
                 urls << url;
                 shownBefore << browser.LocationURL();
-                extrasEmpty = extrasEmpty && flags == 0 && frame.isEmpty() && !post.isValid()
-                              && headers.isEmpty();
+                extrasEmpty = extrasEmpty && flags == 0 && frame.isEmpty() && !post.isValid() &&
+                              headers.isEmpty();
                 cancel = cancelled.contains(url);
             },
             Qt::DirectConnection);
@@ -154,8 +153,8 @@ TEST_F(WebEngineBrowserTest, CancelledNavigationsLeaveThePageAsItWas)
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.urls.size() == 2; }, LoadTimeout));
     browser->Navigate(fileUrl(u"third.html"_s));
     // The cancelled navigations may still report their end; wait for the page itself.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->LocationName() == "Third Page"_L1; },
-                                LoadTimeout));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return browser->LocationName() == "Third Page"_L1; }, LoadTimeout));
 
     EXPECT_EQ(log.urls, (QStringList{fileUrl(u"second.html"_s), fileUrl(u"second.html"_s),
                                      fileUrl(u"third.html"_s)}));
@@ -262,7 +261,8 @@ TEST_F(WebEngineBrowserTest, BrowserCanGoAwayWhileLoadingOrFocused)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ASSERT_TRUE(navigates(path(u"first.html"_s)));
     browser->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return browser->isAncestorOf(QApplication::focusWidget()); }));
     browser->Navigate(path(u"second.html"_s));
     delete browser;
 
@@ -285,12 +285,16 @@ TEST_F(WebEngineBrowserTest, HoveringALinkReportsItsAddress)
     };
     QWidget *surface = browser->backend()->widget()->focusProxy();
     ASSERT_NE(surface, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        QTest::mouseMove(surface, QPoint(50, 50));
-        return statusIs(fileUrl(u"second.html"_s));
-    }, LoadTimeout));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        QTest::mouseMove(surface, QPoint(50, 300));
-        return statusIs(QString());
-    }, LoadTimeout));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseMove(surface, QPoint(50, 50));
+            return statusIs(fileUrl(u"second.html"_s));
+        },
+        LoadTimeout));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseMove(surface, QPoint(50, 300));
+            return statusIs(QString());
+        },
+        LoadTimeout));
 }

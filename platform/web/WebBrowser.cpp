@@ -8,6 +8,7 @@
 #include "WebEngineBackend.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QResizeEvent>
 #include <QUrl>
 
@@ -35,7 +36,8 @@ QUrl addressToUrl(const QString &address)
 {
     if (address.trimmed().isEmpty())
         return QUrl(u"about:blank"_s);
-    return QUrl::fromUserInput(address);
+    // A relative path names a file only when that file exists; otherwise it is a host name.
+    return QUrl::fromUserInput(address, QDir::currentPath());
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "WebBrowser.h"
 #include "WebBrowserSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -142,6 +145,24 @@ TEST_F(FakeWebBrowserTest, AddressesAreReadAsABrowserReadsThem)
         one.Navigate(c.typed);
         EXPECT_EQ(backend->operations(), QStringList{c.operation}) << c.name;
     }
+}
+
+TEST_F(FakeWebBrowserTest, RelativePathOpensAsAFileOnlyWhereThatFileExists)
+{
+    QTemporaryDir dir;
+    QFile page(dir.filePath(u"here.html"_s));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    browser->Navigate(u"here.html"_s);
+    browser->Navigate(u"./here.html"_s);
+    browser->Navigate(u"elsewhere.html"_s);
+    QDir::setCurrent(previous);
+
+    const QString file = QUrl::fromLocalFile(dir.filePath(u"here.html"_s)).toString();
+    EXPECT_EQ(fake->operations(),
+              (QStringList{u"load "_s + file, u"load "_s + file, u"load http://elsewhere.html"_s}));
 }
 
 TEST_F(FakeWebBrowserTest, NonsenseAddressIsAnnouncedAsTypedAndBecomesTheLocation)

@@ -61,10 +61,8 @@ HBITMAP stockBitmap()
     return stock;
 }
 
-std::uint32_t Bitmap::raw(int x, int y) const
+std::uint32_t Bitmap::sectionRaw(int x, int y) const
 {
-    if (!section)
-        return values[static_cast<std::size_t>(y) * width + x];
     const int row = topDown ? y : height - 1 - y;
     const unsigned char *p = bits.data() + static_cast<std::size_t>(row) * stride;
     switch (bitsPerPixel) {
@@ -83,12 +81,8 @@ std::uint32_t Bitmap::raw(int x, int y) const
     }
 }
 
-void Bitmap::setRaw(int x, int y, std::uint32_t v)
+void Bitmap::setSectionRaw(int x, int y, std::uint32_t v)
 {
-    if (!section) {
-        values[static_cast<std::size_t>(y) * width + x] = monochrome() ? (v & 1u) : v;
-        return;
-    }
     const int row = topDown ? y : height - 1 - y;
     unsigned char *p = bits.data() + static_cast<std::size_t>(row) * stride;
     switch (bitsPerPixel) {
@@ -117,11 +111,9 @@ void Bitmap::setRaw(int x, int y, std::uint32_t v)
     }
 }
 
-COLORREF Bitmap::color(int x, int y) const
+COLORREF Bitmap::sectionColor(int x, int y) const
 {
-    const std::uint32_t v = raw(x, y);
-    if (monochrome())
-        return v ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    const std::uint32_t v = sectionRaw(x, y);
     if (indexed())
         return v < colorTable.size() ? colorTable[v] : RGB(0, 0, 0);
     return colorFromArgb(v);

@@ -38,10 +38,31 @@ struct Bitmap : Object {
     bool monochrome() const { return !section && bitsPerPixel == 1; }
     bool indexed() const { return section && bitsPerPixel <= 8; }
     // Raw value: index for indexed sections and monochrome, 0x00RRGGBB (+alpha) otherwise.
-    std::uint32_t raw(int x, int y) const;
-    void setRaw(int x, int y, std::uint32_t v);
+    std::uint32_t raw(int x, int y) const
+    {
+        return section ? sectionRaw(x, y) : values[static_cast<std::size_t>(y) * width + x];
+    }
+    void setRaw(int x, int y, std::uint32_t v)
+    {
+        if (section)
+            setSectionRaw(x, y, v);
+        else
+            values[static_cast<std::size_t>(y) * width + x] = monochrome() ? (v & 1u) : v;
+    }
     // The pixel as a colour value 0x00BBGGRR (monochrome: 1 white, 0 black).
-    COLORREF color(int x, int y) const;
+    COLORREF color(int x, int y) const
+    {
+        if (!section) {
+            const std::uint32_t v = values[static_cast<std::size_t>(y) * width + x];
+            if (bitsPerPixel == 1)
+                return v ? 0x00FFFFFFu : 0u;
+            return ((v >> 16) & 0xFFu) | (v & 0xFF00u) | ((v & 0xFFu) << 16);
+        }
+        return sectionColor(x, y);
+    }
+    std::uint32_t sectionRaw(int x, int y) const;
+    void setSectionRaw(int x, int y, std::uint32_t v);
+    COLORREF sectionColor(int x, int y) const;
     BYTE nearestIndex(COLORREF c) const;
 };
 

@@ -117,22 +117,46 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
         const int sy0 = static_cast<int>(ySrc + j0);
         const std::uint32_t onValue = valueFor(*dst, ddc->bkColor);
         const std::uint32_t offValue = valueFor(*dst, ddc->textColor);
+        const std::uint32_t srcBackground = argbFromColor(sdc->bkColor) & 0x00FFFFFFu;
         const bool direct = !src->monochrome() && !src->indexed();
-        for (int j = 0; j < rows; ++j)
+        for (int j = 0; j < rows; ++j) {
+            std::uint32_t *out = source.data() + static_cast<std::size_t>(j) * cols;
+            if (!src->section) {
+                // Plain bitmaps: one value per pixel, converted row by row.
+                const std::uint32_t *in = src->values.data() + static_cast<std::size_t>(sy0 + j) * src->width + sx0;
+                if (dst->monochrome() == src->monochrome() && !dst->indexed()) {
+                    std::copy(in, in + cols, out);
+                } else if (dst->monochrome()) {
+                    for (int i = 0; i < cols; ++i)
+                        out[i] = (in[i] & 0x00FFFFFFu) == srcBackground ? 1u : 0u;
+                } else if (src->monochrome()) {
+                    for (int i = 0; i < cols; ++i)
+                        out[i] = in[i] ? onValue : offValue;
+                } else {
+                    // Into an indexed section: neighbouring pixels mostly repeat a colour.
+                    std::uint32_t last = ~in[0];
+                    std::uint32_t lastValue = 0;
+                    for (int i = 0; i < cols; ++i) {
+                        if (in[i] != last) {
+                            last = in[i];
+                            lastValue = valueFor(*dst, colorFromArgb(last));
+                        }
+                        out[i] = lastValue;
+                    }
+                }
+                continue;
+            }
             for (int i = 0; i < cols; ++i) {
                 std::uint32_t v;
-                if (dst->monochrome()) {
-                    v = src->monochrome() ? src->raw(sx0 + i, sy0 + j)
-                                          : (src->color(sx0 + i, sy0 + j) == sdc->bkColor ? 1u : 0u);
-                } else if (src->monochrome()) {
-                    v = src->raw(sx0 + i, sy0 + j) ? onValue : offValue;
-                } else if (direct && !dst->indexed()) {
+                if (dst->monochrome())
+                    v = src->color(sx0 + i, sy0 + j) == sdc->bkColor ? 1u : 0u;
+                else if (direct && !dst->indexed())
                     v = src->raw(sx0 + i, sy0 + j);
-                } else {
+                else
                     v = valueFor(*dst, src->color(sx0 + i, sy0 + j));
-                }
-                source[static_cast<std::size_t>(j) * cols + i] = v;
+                out[i] = v;
             }
+        }
     }
     std::uint32_t pattern = 0;
     if (usesPattern) {
@@ -140,12 +164,26 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
         pattern = valueFor(*dst, c == CLR_INVALID ? RGB(255, 255, 255) : c);
     }
     const std::uint32_t mask = valueMask(*dst);
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i) {
-            const std::uint32_t s = src ? source[static_cast<std::size_t>(j) * cols + i] : 0u;
-            const std::uint32_t d = dst->raw(dx0 + i, dy0 + j);
-            dst->setRaw(dx0 + i, dy0 + j, applyRop(rop3, pattern, s, d) & mask);
+    auto apply = [&](auto op) {
+        for (int j = 0; j < rows; ++j) {
+            const std::uint32_t *s = src ? source.data() + static_cast<std::size_t>(j) * cols : nullptr;
+            if (!dst->section) {
+                std::uint32_t *d = dst->values.data() + static_cast<std::size_t>(dy0 + j) * dst->width + dx0;
+                for (int i = 0; i < cols; ++i)
+                    d[i] = op(s ? s[i] : 0u, d[i]) & mask;
+            } else {
+                for (int i = 0; i < cols; ++i)
+                    dst->setRaw(dx0 + i, dy0 + j, op(s ? s[i] : 0u, dst->raw(dx0 + i, dy0 + j)) & mask);
+            }
         }
+    };
+    switch (rop3) {
+    case 0xCC: apply([](std::uint32_t s, std::uint32_t) { return s; }); break;
+    case 0x88: apply([](std::uint32_t s, std::uint32_t d) { return s & d; }); break;
+    case 0xEE: apply([](std::uint32_t s, std::uint32_t d) { return s | d; }); break;
+    case 0x22: apply([](std::uint32_t s, std::uint32_t d) { return d & ~s; }); break;
+    default: apply([rop3, pattern](std::uint32_t s, std::uint32_t d) { return applyRop(rop3, pattern, s, d); }); break;
+    }
     return TRUE;
 }
 

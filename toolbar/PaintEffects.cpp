@@ -23,7 +23,8 @@ short pictureType(const StdPicture &pic)
 
 HGDIOBJ pictureHandle(const StdPicture &pic)
 {
-    return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(pic.getProperty(DISPID_PICT_HANDLE)));
+    return reinterpret_cast<HGDIOBJ>(
+        static_cast<std::intptr_t>(pic.getProperty(DISPID_PICT_HANDLE)));
 }
 
 // Zero and negative sizes draw nothing (the raster routines would otherwise fall back to
@@ -48,8 +49,9 @@ PaintEffects::~PaintEffects()
 }
 
 void PaintEffects::PaintDisabledStdPic(HDC hdcDest, int xDest, int yDest, int Width, int Height,
-                                       const StdPicture *picSource, int xSrc, int ySrc, OLE_COLOR clrMask,
-                                       OLE_COLOR clrHighlight, OLE_COLOR clrShadow, HPALETTE hPal)
+                                       const StdPicture *picSource, int xSrc, int ySrc,
+                                       OLE_COLOR clrMask, OLE_COLOR clrHighlight,
+                                       OLE_COLOR clrShadow, HPALETTE hPal)
 {
     if (!picSource || emptySize(Width, Height))
         return;
@@ -62,8 +64,8 @@ void PaintEffects::PaintDisabledStdPic(HDC hdcDest, int xDest, int yDest, int Wi
         HGDIOBJ hbmOld = SelectObject(hdcSrc, pictureHandle(*picSource));
         HPALETTE hPalOld = SelectPalette(hdcSrc, hPal, TRUE);
         RealizePalette(hdcSrc);
-        PaintDisabledDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, xSrc, ySrc, clrMask, clrHighlight,
-                        clrShadow, hPal);
+        PaintDisabledDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, xSrc, ySrc, clrMask,
+                        clrHighlight, clrShadow, hPal);
         SelectObject(hdcSrc, hbmOld);
         SelectPalette(hdcSrc, hPalOld, TRUE);
         RealizePalette(hdcSrc);
@@ -85,8 +87,8 @@ void PaintEffects::PaintDisabledStdPic(HDC hdcDest, int xDest, int yDest, int Wi
         FillRect(hdcSrc, &field, hbrMask);
         DeleteObject(hbrMask);
         DrawIcon(hdcSrc, 0, 0, static_cast<HICON>(pictureHandle(*picSource)));
-        PaintDisabledDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, 0, 0, clrMask, clrHighlight, clrShadow,
-                        hPal);
+        PaintDisabledDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, 0, 0, clrMask, clrHighlight,
+                        clrShadow, hPal);
         SelectPalette(hdcSrc, hPalOld, TRUE);
         RealizePalette(hdcSrc);
         SelectObject(hdcSrc, hbmOld);
@@ -96,9 +98,9 @@ void PaintEffects::PaintDisabledStdPic(HDC hdcDest, int xDest, int yDest, int Wi
     }
 }
 
-void PaintEffects::PaintDisabledDC(HDC hdcDest, int xDest, int yDest, int Width, int Height, HDC hdcSrc, int xSrc,
-                                   int ySrc, OLE_COLOR clrMask, OLE_COLOR clrHighlight, OLE_COLOR clrShadow,
-                                   HPALETTE hPal)
+void PaintEffects::PaintDisabledDC(HDC hdcDest, int xDest, int yDest, int Width, int Height,
+                                   HDC hdcSrc, int xSrc, int ySrc, OLE_COLOR clrMask,
+                                   OLE_COLOR clrHighlight, OLE_COLOR clrShadow, HPALETTE hPal)
 {
     if (emptySize(Width, Height))
         return;
@@ -109,12 +111,15 @@ void PaintEffects::PaintDisabledDC(HDC hdcDest, int xDest, int yDest, int Width,
     HDC hdcScreen = GetDC(nullptr);
 
     // Two-colour image: dark pixels take entry 0, light pixels entry 1.
-    struct {
+    struct
+    {
         BITMAPINFOHEADER bmiHeader;
         RGBQUAD bmiColors[2];
-    } twoColours{{40, Width, -Height, 1, 1, BI_RGB, 0, 0, 0, 0, 0}, {{0, 0, 0, 0}, {255, 255, 255, 255}}};
-    HBITMAP hbmImage = CreateDIBSection(hdcScreen, reinterpret_cast<const BITMAPINFO *>(&twoColours), DIB_RGB_COLORS,
-                                        nullptr, nullptr, 0);
+    } twoColours{{40, Width, -Height, 1, 1, BI_RGB, 0, 0, 0, 0, 0},
+                 {{0, 0, 0, 0}, {255, 255, 255, 255}}};
+    HBITMAP hbmImage =
+        CreateDIBSection(hdcScreen, reinterpret_cast<const BITMAPINFO *>(&twoColours),
+                         DIB_RGB_COLORS, nullptr, nullptr, 0);
     HDC hdcImage = CreateCompatibleDC(hdcScreen);
     HGDIOBJ hbmImageOld = SelectObject(hdcImage, hbmImage);
 
@@ -200,8 +205,9 @@ void PaintEffects::PaintDisabledDC(HDC hdcDest, int xDest, int yDest, int Width,
     ReleaseDC(nullptr, hdcScreen);
 }
 
-void PaintEffects::PaintTransparentDC(HDC hdcDest, int xDest, int yDest, int Width, int Height, HDC hdcSrc,
-                                      int xSrc, int ySrc, OLE_COLOR clrMask, HPALETTE hPal)
+void PaintEffects::PaintTransparentDC(HDC hdcDest, int xDest, int yDest, int Width, int Height,
+                                      HDC hdcSrc, int xSrc, int ySrc, OLE_COLOR clrMask,
+                                      HPALETTE hPal)
 {
     if (emptySize(Width, Height))
         return;
@@ -261,8 +267,8 @@ void PaintEffects::PaintTransparentDC(HDC hdcDest, int xDest, int yDest, int Wid
 }
 
 void PaintEffects::PaintTransparentStdPic(HDC hdcDest, int xDest, int yDest, int Width, int Height,
-                                          const StdPicture *picSource, int xSrc, int ySrc, OLE_COLOR clrMask,
-                                          HPALETTE hPal)
+                                          const StdPicture *picSource, int xSrc, int ySrc,
+                                          OLE_COLOR clrMask, HPALETTE hPal)
 {
     if (!picSource)
         throw rt::RuntimeError(rt::ErrInvalidPicture);
@@ -331,7 +337,7 @@ void PaintEffects::PaintNormalStdPic(HDC hdcDest, int xDest, int yDest, int Widt
         DeleteDC(hdcSrc);
         ReleaseDC(nullptr, hdcScreen);
     } else if (type == PICTYPE_ICON) {
-        DrawIconEx(hdcDest, xDest, yDest, static_cast<HICON>(pictureHandle(*picSource)), Width, Height, 0, nullptr,
-                   DI_NORMAL);
+        DrawIconEx(hdcDest, xDest, yDest, static_cast<HICON>(pictureHandle(*picSource)), Width,
+                   Height, 0, nullptr, DI_NORMAL);
     }
 }

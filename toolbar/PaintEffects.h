@@ -35,12 +35,13 @@ public:
     // Paints an image with transparent pixels defined by the mask color.  Accepts a picture
     // object as its image source. No picture, or one neither bitmap nor icon: error 481.
     void PaintTransparentStdPic(HDC hdcDest, int xDest, int yDest, int Width, int Height,
-                                const StdPicture *picSource, int xSrc, int ySrc,
-                                OLE_COLOR clrMask, HPALETTE hPal = nullptr);
+                                const StdPicture *picSource, int xSrc, int ySrc, OLE_COLOR clrMask,
+                                HPALETTE hPal = nullptr);
 
     // Paints an image provided by a picture object to an hDC with no effects.
     void PaintNormalStdPic(HDC hdcDest, int xDest, int yDest, int Width, int Height,
-                           const StdPicture *picSource, int xSrc, int ySrc, HPALETTE hPal = nullptr);
+                           const StdPicture *picSource, int xSrc, int ySrc,
+                           HPALETTE hPal = nullptr);
 
     HPALETTE halftonePalette() const { return HalftonePalette; }
 

@@ -17,7 +17,9 @@ std::vector<std::uint32_t> samplePixels()
     std::vector<std::uint32_t> px(32 * 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            px[y * 32 + x] = (x + y) % 7 == 0 ? 0xFF202020u : (x * y) % 5 == 0 ? 0xFFE0E0E0u : 0xFF3060A0u;
+            px[y * 32 + x] = (x + y) % 7 == 0   ? 0xFF202020u
+                             : (x * y) % 5 == 0 ? 0xFFE0E0E0u
+                                                : 0xFF3060A0u;
     return px;
 }
 
@@ -46,7 +48,8 @@ void PaintDisabledStdPic_Icon32(benchmark::State &state)
     const PicturePtr icon = sampleIcon();
     gdi::Surface box(32, 32, RGB(192, 192, 192));
     for (auto _ : state)
-        painter.PaintDisabledStdPic(box.hdc(), 0, 0, 32, 32, icon.get(), 0, 0, 0x80000005, 0x80000014, 0x80000010);
+        painter.PaintDisabledStdPic(box.hdc(), 0, 0, 32, 32, icon.get(), 0, 0, 0x80000005,
+                                    0x80000014, 0x80000010);
     benchmark::DoNotOptimize(GetPixel(box.hdc(), 10, 10));
 }
 BENCHMARK(PaintDisabledStdPic_Icon32)->Unit(benchmark::kMicrosecond);

@@ -37,10 +37,10 @@ HPALETTE stockPalette()
         p->stock = true;
         // The 20 static colours.
         static const BYTE rgb[20][3] = {
-            {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128},
-            {0, 128, 128}, {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {255, 251, 240},
-            {160, 160, 164}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255},
-            {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+            {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+            {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+            {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+            {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
         for (const auto &c : rgb)
             p->entries.push_back({c[0], c[1], c[2], 0});
         return static_cast<HPALETTE>(insert(std::move(p)));
@@ -49,8 +49,7 @@ HPALETTE stockPalette()
 }
 
 // Selection bookkeeping: an object counts its contexts so that it cannot be deleted under one.
-template<typename H>
-void swapSelection(H &slot, H next)
+template <typename H> void swapSelection(H &slot, H next)
 {
     if (Object *old = lookup(slot))
         --old->selections;
@@ -181,10 +180,14 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     if (!dc)
         return nullptr;
     switch (type) {
-    case OBJ_BITMAP: return dc->bitmap;
-    case OBJ_BRUSH: return dc->brush;
-    case OBJ_PAL: return dc->palette;
-    default: return nullptr;
+    case OBJ_BITMAP:
+        return dc->bitmap;
+    case OBJ_BRUSH:
+        return dc->brush;
+    case OBJ_PAL:
+        return dc->palette;
+    default:
+        return nullptr;
     }
 }
 
@@ -238,8 +241,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return h;
 }
 
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT usage, void **bitsOut, void *hSection,
-                         DWORD offset)
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT usage, void **bitsOut,
+                         void *hSection, DWORD offset)
 {
     if (bitsOut)
         *bitsOut = nullptr;
@@ -267,7 +270,8 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT usage, void **bit
     b->bits.assign(static_cast<std::size_t>(b->stride) * b->height, 0);
     if (bpp <= 8) {
         const std::size_t entries = std::size_t(1) << bpp;
-        const std::size_t given = h.biClrUsed ? std::min<std::size_t>(h.biClrUsed, entries) : entries;
+        const std::size_t given =
+            h.biClrUsed ? std::min<std::size_t>(h.biClrUsed, entries) : entries;
         b->colorTable.assign(entries, RGB(0, 0, 0));
         for (std::size_t i = 0; i < given; ++i) {
             const RGBQUAD &q = info->bmiColors[i];
@@ -403,24 +407,34 @@ int GetDeviceCaps(HDC hdc, int index)
     if (!context(hdc))
         return 0;
     switch (index) {
-    case HORZRES: return ScreenWidth;
-    case VERTRES: return ScreenHeight;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case HORZRES:
+        return ScreenWidth;
+    case VERTRES:
+        return ScreenHeight;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return ScreenDpi;
-    default: return 0;
+    case LOGPIXELSY:
+        return ScreenDpi;
+    default:
+        return 0;
     }
 }
 
 int GetSystemMetrics(int index)
 {
     switch (index) {
-    case SM_CXSCREEN: return ScreenWidth;
-    case SM_CYSCREEN: return ScreenHeight;
+    case SM_CXSCREEN:
+        return ScreenWidth;
+    case SM_CYSCREEN:
+        return ScreenHeight;
     case SM_CXICON:
-    case SM_CYICON: return StandardIconSize;
-    default: return 0;
+    case SM_CYICON:
+        return StandardIconSize;
+    default:
+        return 0;
     }
 }
 
@@ -511,7 +525,8 @@ HBITMAP createBitmapFromPixels(int width, int height, const std::uint32_t *pixel
 long himetricFromPixels(int pixels)
 {
     // 2540 HiMetric units per inch.
-    return static_cast<long>((static_cast<long long>(pixels) * 2540 * 2 + ScreenDpi) / (2 * ScreenDpi));
+    return static_cast<long>((static_cast<long long>(pixels) * 2540 * 2 + ScreenDpi) /
+                             (2 * ScreenDpi));
 }
 
 int pixelsFromHimetric(long himetric)

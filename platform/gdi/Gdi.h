@@ -25,7 +25,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);
 // objects are never deleted.
 BOOL DeleteObject(HGDIOBJ obj);
 HGDIOBJ GetStockObject(int index);
-HGDIOBJ GetCurrentObject(HDC hdc, UINT type);  // OBJ_BITMAP, OBJ_BRUSH, OBJ_PAL
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type); // OBJ_BITMAP, OBJ_BRUSH, OBJ_PAL
 // BITMAP for a bitmap or section; bmBits is the section's pixel memory, null otherwise.
 int GetObject(HGDIOBJ obj, int size, void *out);
 
@@ -43,7 +43,7 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD *colors);
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD *colors);
 
 HPALETTE CreateHalftonePalette(HDC hdc);
-HPALETTE CreatePalette(const LOGPALETTE *palette);  // 1 to 1024 entries
+HPALETTE CreatePalette(const LOGPALETTE *palette); // 1 to 1024 entries
 HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground);
 UINT RealizePalette(HDC hdc);
 

@@ -10,10 +10,11 @@
 namespace gdi {
 
 // Objects alive in the handle table, stock objects left out.
-struct LiveObjects {
-    int contexts = 0;  // screen and memory contexts
-    int bitmaps = 0;   // colour and monochrome bitmaps
-    int sections = 0;  // DIB sections
+struct LiveObjects
+{
+    int contexts = 0; // screen and memory contexts
+    int bitmaps = 0;  // colour and monochrome bitmaps
+    int sections = 0; // DIB sections
     int brushes = 0;
     int palettes = 0;
     int icons = 0;
@@ -26,14 +27,16 @@ LiveObjects liveObjects();
 
 inline std::ostream &operator<<(std::ostream &out, const LiveObjects &l)
 {
-    return out << "{contexts " << l.contexts << ", bitmaps " << l.bitmaps << ", sections " << l.sections
-               << ", brushes " << l.brushes << ", palettes " << l.palettes << ", icons " << l.icons << "}";
+    return out << "{contexts " << l.contexts << ", bitmaps " << l.bitmaps << ", sections "
+               << l.sections << ", brushes " << l.brushes << ", palettes " << l.palettes
+               << ", icons " << l.icons << "}";
 }
 
 // A bitmap's pixels as 0xAARRGGBB, row by row from the top; alpha is 0xFF except for colour
 // bitmaps that carry an alpha channel. Monochrome gives black and white, sections go through
 // their colour table.
-struct PixelBuffer {
+struct PixelBuffer
+{
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;

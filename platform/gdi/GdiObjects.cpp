@@ -6,7 +6,8 @@ namespace gdi::detail {
 
 namespace {
 
-struct Table {
+struct Table
+{
     std::unordered_map<std::uintptr_t, std::unique_ptr<Object>> objects;
     // Small, aligned values: never null, and they fit a 32-bit handle slot.
     std::uintptr_t next = 0x10000;
@@ -26,7 +27,7 @@ void *insert(std::unique_ptr<Object> object)
     const std::uintptr_t key = t.next;
     t.next += 4;
     if (t.next >= 0x7FFFFFF0u)
-        t.next = 0x10000;  // wrapped: skip keys still in use below
+        t.next = 0x10000; // wrapped: skip keys still in use below
     while (t.objects.count(t.next))
         t.next += 4;
     t.objects.emplace(key, std::move(object));
@@ -66,17 +67,20 @@ std::uint32_t Bitmap::sectionRaw(int x, int y) const
     const int row = topDown ? y : height - 1 - y;
     const unsigned char *p = bits.data() + static_cast<std::size_t>(row) * stride;
     switch (bitsPerPixel) {
-    case 1: return (p[x >> 3] >> (7 - (x & 7))) & 1u;
-    case 4: return (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
-    case 8: return p[x];
+    case 1:
+        return (p[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 4:
+        return (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
+    case 8:
+        return p[x];
     case 24: {
         const unsigned char *q = p + x * 3;
         return std::uint32_t(q[0]) | (std::uint32_t(q[1]) << 8) | (std::uint32_t(q[2]) << 16);
     }
     default: {
         const unsigned char *q = p + x * 4;
-        return std::uint32_t(q[0]) | (std::uint32_t(q[1]) << 8) | (std::uint32_t(q[2]) << 16)
-            | (std::uint32_t(q[3]) << 24);
+        return std::uint32_t(q[0]) | (std::uint32_t(q[1]) << 8) | (std::uint32_t(q[2]) << 16) |
+               (std::uint32_t(q[3]) << 24);
     }
     }
 }
@@ -96,7 +100,9 @@ void Bitmap::setSectionRaw(int x, int y, std::uint32_t v)
         b = (x & 1) ? ((b & 0xF0) | (v & 0xF)) : ((b & 0x0F) | ((v & 0xF) << 4));
         break;
     }
-    case 8: p[x] = static_cast<unsigned char>(v); break;
+    case 8:
+        p[x] = static_cast<unsigned char>(v);
+        break;
     case 24:
         p[x * 3] = static_cast<unsigned char>(v);
         p[x * 3 + 1] = static_cast<unsigned char>(v >> 8);
@@ -148,13 +154,21 @@ LiveObjects liveObjects()
         if (object->stock)
             continue;
         switch (object->kind) {
-        case detail::Kind::Context: ++live.contexts; break;
+        case detail::Kind::Context:
+            ++live.contexts;
+            break;
         case detail::Kind::Bitmap:
             ++(static_cast<const detail::Bitmap &>(*object).section ? live.sections : live.bitmaps);
             break;
-        case detail::Kind::Palette: ++live.palettes; break;
-        case detail::Kind::Brush: ++live.brushes; break;
-        case detail::Kind::Icon: ++live.icons; break;
+        case detail::Kind::Palette:
+            ++live.palettes;
+            break;
+        case detail::Kind::Brush:
+            ++live.brushes;
+            break;
+        case detail::Kind::Icon:
+            ++live.icons;
+            break;
         }
     }
     return live;

@@ -12,28 +12,36 @@ namespace gdi::detail {
 
 enum class Kind { Context, Bitmap, Palette, Brush, Icon };
 
-struct Object {
-    explicit Object(Kind k) : kind(k) {}
+struct Object
+{
+    explicit Object(Kind k)
+        : kind(k)
+    {
+    }
     virtual ~Object() = default;
     Kind kind;
     bool stock = false;
-    int selections = 0;  // contexts this object is selected into
+    int selections = 0; // contexts this object is selected into
 };
 
-struct Bitmap : Object {
-    Bitmap() : Object(Kind::Bitmap) {}
+struct Bitmap : Object
+{
+    Bitmap()
+        : Object(Kind::Bitmap)
+    {
+    }
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 32;  // 1 or 32 for bitmaps; 1, 4, 8, 24, 32 for sections
+    int bitsPerPixel = 32; // 1 or 32 for bitmaps; 1, 4, 8, 24, 32 for sections
     bool section = false;
     bool topDown = true;
     bool hasAlpha = false;
     // Sections keep their pixels in the platform's row layout (rows padded to 32 bits, in
     // the header's order) so the bits pointer is real; bitmaps keep one value per pixel.
-    std::vector<std::uint32_t> values;  // bitmaps: 0xAARRGGBB or 0/1
-    std::vector<unsigned char> bits;    // sections
-    int stride = 0;                     // sections: bytes per row
-    std::vector<COLORREF> colorTable;   // sections up to 8 bits per pixel
+    std::vector<std::uint32_t> values; // bitmaps: 0xAARRGGBB or 0/1
+    std::vector<unsigned char> bits;   // sections
+    int stride = 0;                    // sections: bytes per row
+    std::vector<COLORREF> colorTable;  // sections up to 8 bits per pixel
 
     bool monochrome() const { return !section && bitsPerPixel == 1; }
     bool indexed() const { return section && bitsPerPixel <= 8; }
@@ -66,27 +74,43 @@ struct Bitmap : Object {
     BYTE nearestIndex(COLORREF c) const;
 };
 
-struct Palette : Object {
-    Palette() : Object(Kind::Palette) {}
+struct Palette : Object
+{
+    Palette()
+        : Object(Kind::Palette)
+    {
+    }
     std::vector<PALETTEENTRY> entries;
 };
 
-struct Brush : Object {
-    Brush() : Object(Kind::Brush) {}
+struct Brush : Object
+{
+    Brush()
+        : Object(Kind::Brush)
+    {
+    }
     COLORREF color = 0;
 };
 
-struct Icon : Object {
-    Icon() : Object(Kind::Icon) {}
+struct Icon : Object
+{
+    Icon()
+        : Object(Kind::Icon)
+    {
+    }
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> color;  // 0xAARRGGBB
-    std::vector<std::uint8_t> mask;    // 1 keeps the destination
+    std::vector<std::uint32_t> color; // 0xAARRGGBB
+    std::vector<std::uint8_t> mask;   // 1 keeps the destination
     bool hasAlpha = false;
 };
 
-struct Context : Object {
-    Context() : Object(Kind::Context) {}
+struct Context : Object
+{
+    Context()
+        : Object(Kind::Context)
+    {
+    }
     bool screen = false;
     HBITMAP bitmap = nullptr;
     HBRUSH brush = nullptr;
@@ -100,17 +124,31 @@ void *insert(std::unique_ptr<Object> object);
 Object *lookup(const void *handle);
 bool erase(const void *handle);
 
-template<typename T>
-T *lookupAs(const void *handle, Kind kind)
+template <typename T> T *lookupAs(const void *handle, Kind kind)
 {
     Object *o = lookup(handle);
     return o && o->kind == kind ? static_cast<T *>(o) : nullptr;
 }
-inline Context *context(HDC h) { return lookupAs<Context>(h, Kind::Context); }
-inline Bitmap *bitmap(const void *h) { return lookupAs<Bitmap>(h, Kind::Bitmap); }
-inline Palette *palette(const void *h) { return lookupAs<Palette>(h, Kind::Palette); }
-inline Brush *brush(const void *h) { return lookupAs<Brush>(h, Kind::Brush); }
-inline Icon *icon(const void *h) { return lookupAs<Icon>(h, Kind::Icon); }
+inline Context *context(HDC h)
+{
+    return lookupAs<Context>(h, Kind::Context);
+}
+inline Bitmap *bitmap(const void *h)
+{
+    return lookupAs<Bitmap>(h, Kind::Bitmap);
+}
+inline Palette *palette(const void *h)
+{
+    return lookupAs<Palette>(h, Kind::Palette);
+}
+inline Brush *brush(const void *h)
+{
+    return lookupAs<Brush>(h, Kind::Brush);
+}
+inline Icon *icon(const void *h)
+{
+    return lookupAs<Icon>(h, Kind::Icon);
+}
 
 // The stock 1 x 1 monochrome bitmap that fresh memory contexts hold.
 HBITMAP stockBitmap();
@@ -123,11 +161,13 @@ inline bool isLight(COLORREF c)
 
 inline COLORREF colorFromArgb(std::uint32_t argb)
 {
-    return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
+    return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8),
+               static_cast<BYTE>(argb));
 }
 inline std::uint32_t argbFromColor(COLORREF c)
 {
-    return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
+           GetBValue(c);
 }
 
 } // namespace gdi::detail

@@ -60,7 +60,8 @@ HICON createIconFromImage(const QImage &image)
             translucent = translucent || (qAlpha(p) != 0 && qAlpha(p) != 255);
             colors[static_cast<std::size_t>(y) * w + x] = clear ? 0u : p;
             if (clear)
-                maskBits[static_cast<std::size_t>(y) * stride + (x >> 3)] |= static_cast<unsigned char>(0x80 >> (x & 7));
+                maskBits[static_cast<std::size_t>(y) * stride + (x >> 3)] |=
+                    static_cast<unsigned char>(0x80 >> (x & 7));
         }
     }
     // Fully opaque or fully clear pixels are drawn through the mask; partial alpha blends.

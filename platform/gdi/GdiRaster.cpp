@@ -11,21 +11,36 @@ namespace {
 std::uint32_t applyRop(unsigned rop3, std::uint32_t p, std::uint32_t s, std::uint32_t d)
 {
     switch (rop3) {
-    case 0x00: return 0;
-    case 0xFF: return ~0u;
-    case 0xCC: return s;
-    case 0x33: return ~s;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x66: return s ^ d;
-    case 0x22: return d & ~s;
-    case 0x44: return s & ~d;
-    case 0xBB: return d | ~s;
-    case 0x55: return ~d;
-    case 0xF0: return p;
-    case 0x5A: return p ^ d;
-    case 0xAA: return d;
-    default: break;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return ~0u;
+    case 0xCC:
+        return s;
+    case 0x33:
+        return ~s;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    case 0x66:
+        return s ^ d;
+    case 0x22:
+        return d & ~s;
+    case 0x44:
+        return s & ~d;
+    case 0xBB:
+        return d | ~s;
+    case 0x55:
+        return ~d;
+    case 0xF0:
+        return p;
+    case 0x5A:
+        return p ^ d;
+    case 0xAA:
+        return d;
+    default:
+        break;
     }
     // Bit i of the code is the result for pattern (bit 2), source (bit 1), destination (bit 0).
     std::uint32_t r = 0;
@@ -71,7 +86,8 @@ bool isSystemColorBrush(HBRUSH hbr)
 
 } // namespace
 
-BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xSrc, int ySrc, DWORD rop)
+BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
+            DWORD rop)
 {
     Context *ddc = context(hdcDest);
     if (!ddc)
@@ -123,7 +139,8 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
             std::uint32_t *out = source.data() + static_cast<std::size_t>(j) * cols;
             if (!src->section) {
                 // Plain bitmaps: one value per pixel, converted row by row.
-                const std::uint32_t *in = src->values.data() + static_cast<std::size_t>(sy0 + j) * src->width + sx0;
+                const std::uint32_t *in =
+                    src->values.data() + static_cast<std::size_t>(sy0 + j) * src->width + sx0;
                 if (dst->monochrome() == src->monochrome() && !dst->indexed()) {
                     std::copy(in, in + cols, out);
                 } else if (dst->monochrome()) {
@@ -166,23 +183,38 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
     const std::uint32_t mask = valueMask(*dst);
     auto apply = [&](auto op) {
         for (int j = 0; j < rows; ++j) {
-            const std::uint32_t *s = src ? source.data() + static_cast<std::size_t>(j) * cols : nullptr;
+            const std::uint32_t *s =
+                src ? source.data() + static_cast<std::size_t>(j) * cols : nullptr;
             if (!dst->section) {
-                std::uint32_t *d = dst->values.data() + static_cast<std::size_t>(dy0 + j) * dst->width + dx0;
+                std::uint32_t *d =
+                    dst->values.data() + static_cast<std::size_t>(dy0 + j) * dst->width + dx0;
                 for (int i = 0; i < cols; ++i)
                     d[i] = op(s ? s[i] : 0u, d[i]) & mask;
             } else {
                 for (int i = 0; i < cols; ++i)
-                    dst->setRaw(dx0 + i, dy0 + j, op(s ? s[i] : 0u, dst->raw(dx0 + i, dy0 + j)) & mask);
+                    dst->setRaw(dx0 + i, dy0 + j,
+                                op(s ? s[i] : 0u, dst->raw(dx0 + i, dy0 + j)) & mask);
             }
         }
     };
     switch (rop3) {
-    case 0xCC: apply([](std::uint32_t s, std::uint32_t) { return s; }); break;
-    case 0x88: apply([](std::uint32_t s, std::uint32_t d) { return s & d; }); break;
-    case 0xEE: apply([](std::uint32_t s, std::uint32_t d) { return s | d; }); break;
-    case 0x22: apply([](std::uint32_t s, std::uint32_t d) { return d & ~s; }); break;
-    default: apply([rop3, pattern](std::uint32_t s, std::uint32_t d) { return applyRop(rop3, pattern, s, d); }); break;
+    case 0xCC:
+        apply([](std::uint32_t s, std::uint32_t) { return s; });
+        break;
+    case 0x88:
+        apply([](std::uint32_t s, std::uint32_t d) { return s & d; });
+        break;
+    case 0xEE:
+        apply([](std::uint32_t s, std::uint32_t d) { return s | d; });
+        break;
+    case 0x22:
+        apply([](std::uint32_t s, std::uint32_t d) { return d & ~s; });
+        break;
+    default:
+        apply([rop3, pattern](std::uint32_t s, std::uint32_t d) {
+            return applyRop(rop3, pattern, s, d);
+        });
+        break;
     }
     return TRUE;
 }
@@ -320,10 +352,13 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int width, int height, UINT /*st
                 // Alpha icons blend; the mask is not used.
                 const COLORREF under = b->color(dx, dy);
                 const unsigned a = argb >> 24;
-                auto mix = [a](unsigned s, unsigned t) { return (s * a + t * (255 - a) + 127) / 255; };
-                const COLORREF out = RGB(static_cast<BYTE>(mix((argb >> 16) & 0xFF, GetRValue(under))),
-                                         static_cast<BYTE>(mix((argb >> 8) & 0xFF, GetGValue(under))),
-                                         static_cast<BYTE>(mix(argb & 0xFF, GetBValue(under))));
+                auto mix = [a](unsigned s, unsigned t) {
+                    return (s * a + t * (255 - a) + 127) / 255;
+                };
+                const COLORREF out =
+                    RGB(static_cast<BYTE>(mix((argb >> 16) & 0xFF, GetRValue(under))),
+                        static_cast<BYTE>(mix((argb >> 8) & 0xFF, GetGValue(under))),
+                        static_cast<BYTE>(mix(argb & 0xFF, GetBValue(under))));
                 b->setRaw(dx, dy, valueFor(*b, out));
                 continue;
             }

@@ -5,9 +5,9 @@
 #include "GdiQt.h"
 #include "RuntimeError.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 
@@ -29,7 +29,11 @@ constexpr int MaxIconSide = 1024;
 class Bytes
 {
 public:
-    Bytes(const unsigned char *data, std::size_t size) : m_data(data), m_size(size) {}
+    Bytes(const unsigned char *data, std::size_t size)
+        : m_data(data)
+        , m_size(size)
+    {
+    }
 
     std::size_t size() const { return m_size; }
     bool has(std::uint64_t offset, std::uint64_t count) const
@@ -51,23 +55,28 @@ public:
     std::uint32_t u32(std::uint64_t o) const
     {
         const unsigned char *p = at(o, 4);
-        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-            | (std::uint32_t(p[3]) << 24);
+        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+               (std::uint32_t(p[3]) << 24);
     }
     std::int32_t s32(std::uint64_t o) const { return static_cast<std::int32_t>(u32(o)); }
-    Bytes sub(std::uint64_t offset, std::uint64_t count) const { return Bytes(at(offset, count), count); }
+    Bytes sub(std::uint64_t offset, std::uint64_t count) const
+    {
+        return Bytes(at(offset, count), count);
+    }
 
 private:
     const unsigned char *m_data;
     std::size_t m_size;
 };
 
-struct ChannelMask {
+struct ChannelMask
+{
     std::uint32_t mask = 0;
     int shift = 0;
     int bits = 0;
 
-    explicit ChannelMask(std::uint32_t m = 0) : mask(m)
+    explicit ChannelMask(std::uint32_t m = 0)
+        : mask(m)
     {
         if (!m)
             return;
@@ -87,14 +96,16 @@ struct ChannelMask {
 };
 
 // The pixel rows of a device-independent bitmap, decoded to 0xAARRGGBB, top row first.
-struct Raster {
+struct Raster
+{
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
-    bool alphaPresent = false;  // 32-bit data with some non-zero alpha byte
+    bool alphaPresent = false; // 32-bit data with some non-zero alpha byte
 };
 
-std::vector<std::uint32_t> readColorTable(const Bytes &b, std::uint64_t offset, std::uint32_t count, int entrySize)
+std::vector<std::uint32_t> readColorTable(const Bytes &b, std::uint64_t offset, std::uint32_t count,
+                                          int entrySize)
 {
     std::vector<std::uint32_t> table(count);
     const unsigned char *p = b.at(offset, std::uint64_t(count) * entrySize);
@@ -111,8 +122,8 @@ std::uint32_t lookup(const std::vector<std::uint32_t> &table, std::uint32_t inde
     return index < table.size() ? table[index] : 0xFF000000u;
 }
 
-void decodeRows(const Bytes &data, std::uint64_t offset, int bpp, bool topDown, const std::vector<std::uint32_t> &table,
-                const ChannelMask (&masks)[4], Raster &r)
+void decodeRows(const Bytes &data, std::uint64_t offset, int bpp, bool topDown,
+                const std::vector<std::uint32_t> &table, const ChannelMask (&masks)[4], Raster &r)
 {
     const std::uint64_t stride = ((std::uint64_t(r.width) * bpp + 31) / 32) * 4;
     const unsigned char *rows = data.at(offset, stride * r.height);
@@ -122,22 +133,33 @@ void decodeRows(const Bytes &data, std::uint64_t offset, int bpp, bool topDown, 
         std::uint32_t *out = r.pixels.data() + std::size_t(y) * r.width;
         for (int x = 0; x < r.width; ++x) {
             switch (bpp) {
-            case 1: out[x] = lookup(table, (p[x >> 3] >> (7 - (x & 7))) & 1u); break;
-            case 4: out[x] = lookup(table, (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu); break;
-            case 8: out[x] = lookup(table, p[x]); break;
+            case 1:
+                out[x] = lookup(table, (p[x >> 3] >> (7 - (x & 7))) & 1u);
+                break;
+            case 4:
+                out[x] = lookup(table, (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu);
+                break;
+            case 8:
+                out[x] = lookup(table, p[x]);
+                break;
             case 16: {
                 const std::uint32_t v = p[x * 2] | (p[x * 2 + 1] << 8);
-                out[x] = 0xFF000000u | (masks[0].value(v) << 16) | (masks[1].value(v) << 8) | masks[2].value(v);
+                out[x] = 0xFF000000u | (masks[0].value(v) << 16) | (masks[1].value(v) << 8) |
+                         masks[2].value(v);
                 break;
             }
-            case 24: out[x] = 0xFF000000u | (std::uint32_t(p[x * 3 + 2]) << 16) | (std::uint32_t(p[x * 3 + 1]) << 8) | p[x * 3]; break;
+            case 24:
+                out[x] = 0xFF000000u | (std::uint32_t(p[x * 3 + 2]) << 16) |
+                         (std::uint32_t(p[x * 3 + 1]) << 8) | p[x * 3];
+                break;
             default: {
                 const unsigned char *q = p + x * 4;
-                const std::uint32_t v = std::uint32_t(q[0]) | (std::uint32_t(q[1]) << 8) | (std::uint32_t(q[2]) << 16)
-                    | (std::uint32_t(q[3]) << 24);
+                const std::uint32_t v = std::uint32_t(q[0]) | (std::uint32_t(q[1]) << 8) |
+                                        (std::uint32_t(q[2]) << 16) | (std::uint32_t(q[3]) << 24);
                 const std::uint32_t a = masks[3].mask ? masks[3].value(v) : (v >> 24);
                 r.alphaPresent = r.alphaPresent || a != 0;
-                out[x] = (a << 24) | (masks[0].value(v) << 16) | (masks[1].value(v) << 8) | masks[2].value(v);
+                out[x] = (a << 24) | (masks[0].value(v) << 16) | (masks[1].value(v) << 8) |
+                         masks[2].value(v);
                 break;
             }
             }
@@ -146,11 +168,12 @@ void decodeRows(const Bytes &data, std::uint64_t offset, int bpp, bool topDown, 
 }
 
 // Run-length data; pixels that the runs never reach stay at table entry 0.
-void decodeRle(const Bytes &data, std::uint64_t offset, int bpp, const std::vector<std::uint32_t> &table, Raster &r)
+void decodeRle(const Bytes &data, std::uint64_t offset, int bpp,
+               const std::vector<std::uint32_t> &table, Raster &r)
 {
     std::vector<std::uint8_t> index(std::size_t(r.width) * r.height, 0);
     long long x = 0;
-    long long row = 0;  // from the bottom
+    long long row = 0; // from the bottom
     std::uint64_t p = offset;
     auto put = [&](std::uint8_t v) {
         if (x < r.width && row < r.height)
@@ -163,7 +186,8 @@ void decodeRle(const Bytes &data, std::uint64_t offset, int bpp, const std::vect
         p += 2;
         if (count > 0) {
             for (int i = 0; i < count; ++i)
-                put(bpp == 8 ? value : static_cast<std::uint8_t>((i & 1) ? (value & 0xF) : (value >> 4)));
+                put(bpp == 8 ? value
+                             : static_cast<std::uint8_t>((i & 1) ? (value & 0xF) : (value >> 4)));
         } else if (value == 0) {
             x = 0;
             ++row;
@@ -177,7 +201,9 @@ void decodeRle(const Bytes &data, std::uint64_t offset, int bpp, const std::vect
             const std::uint64_t bytes = bpp == 8 ? value : (value + 1u) / 2;
             const unsigned char *run = data.at(p, bytes);
             for (int i = 0; i < value; ++i)
-                put(bpp == 8 ? run[i] : static_cast<std::uint8_t>((i & 1) ? (run[i / 2] & 0xF) : (run[i / 2] >> 4)));
+                put(bpp == 8 ? run[i]
+                             : static_cast<std::uint8_t>((i & 1) ? (run[i / 2] & 0xF)
+                                                                 : (run[i / 2] >> 4)));
             p += (bytes + 1) & ~std::uint64_t(1);
         }
     }
@@ -204,7 +230,8 @@ PicturePtr loadBitmap(const Bytes &file)
             invalidPicture();
         bpp = file.u16(24);
         entrySize = 3;
-    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124) {
+    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 ||
+               headerSize == 124) {
         file.at(14, headerSize);
         const std::int32_t w = file.s32(18);
         const std::int32_t h = file.s32(22);
@@ -231,9 +258,11 @@ PicturePtr loadBitmap(const Bytes &file)
     if (r.width <= 0 || r.height <= 0 || static_cast<long long>(r.width) * r.height > MaxPixels)
         invalidPicture();
     const bool validDepth = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-    const bool validCompression = compression == BI_RGB || (compression == BI_RLE8 && bpp == 8)
-        || (compression == BI_RLE4 && bpp == 4) || (compression == BI_BITFIELDS && (bpp == 16 || bpp == 32));
-    if (!validDepth || !validCompression || (topDown && (compression == BI_RLE8 || compression == BI_RLE4)))
+    const bool validCompression = compression == BI_RGB || (compression == BI_RLE8 && bpp == 8) ||
+                                  (compression == BI_RLE4 && bpp == 4) ||
+                                  (compression == BI_BITFIELDS && (bpp == 16 || bpp == 32));
+    if (!validDepth || !validCompression ||
+        (topDown && (compression == BI_RLE8 || compression == BI_RLE4)))
         invalidPicture();
 
     std::vector<std::uint32_t> table;
@@ -257,8 +286,8 @@ PicturePtr loadBitmap(const Bytes &file)
     } else if (compression == BI_BITFIELDS && (!masks[0] || !masks[1] || !masks[2])) {
         invalidPicture();
     }
-    const ChannelMask channels[4] = {ChannelMask(masks[0]), ChannelMask(masks[1]), ChannelMask(masks[2]),
-                                     ChannelMask(masks[3])};
+    const ChannelMask channels[4] = {ChannelMask(masks[0]), ChannelMask(masks[1]),
+                                     ChannelMask(masks[2]), ChannelMask(masks[3])};
     if (compression == BI_RLE8 || compression == BI_RLE4)
         decodeRle(file, pixelOffset, bpp, table, r);
     else
@@ -280,7 +309,8 @@ PicturePtr iconFromRaster(const Raster &r, const std::vector<std::uint8_t> &mask
     for (int y = 0; y < r.height; ++y)
         for (int x = 0; x < r.width; ++x)
             if (mask[std::size_t(y) * r.width + x])
-                maskBits[std::size_t(y) * stride + (x >> 3)] |= static_cast<unsigned char>(0x80 >> (x & 7));
+                maskBits[std::size_t(y) * stride + (x >> 3)] |=
+                    static_cast<unsigned char>(0x80 >> (x & 7));
     std::vector<std::uint32_t> colors = r.pixels;
     if (!r.alphaPresent)
         for (auto &c : colors)
@@ -301,13 +331,14 @@ PicturePtr loadIconImage(const Bytes &image)
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (image.has(0, 8) && std::equal(pngSignature, pngSignature + 8, image.at(0, 8))) {
         // The declared size is checked before anything is decoded.
-        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(image.at(0, image.size())),
-                                                   static_cast<qsizetype>(image.size()));
+        QByteArray bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(image.at(0, image.size())),
+                                    static_cast<qsizetype>(image.size()));
         QBuffer buffer(&bytes);
         QImageReader reader(&buffer, "png");
         const QSize declared = reader.size();
-        if (!declared.isValid() || declared.isEmpty() || declared.width() > MaxIconSide
-            || declared.height() > MaxIconSide)
+        if (!declared.isValid() || declared.isEmpty() || declared.width() > MaxIconSide ||
+            declared.height() > MaxIconSide)
             invalidPicture();
         const QImage png = reader.read();
         if (png.isNull() || png.size() != declared)
@@ -343,7 +374,8 @@ PicturePtr loadIconImage(const Bytes &image)
         table = readColorTable(image, offset, used ? used : entries, 4);
         offset += std::uint64_t(table.size()) * 4;
     }
-    const ChannelMask channels[4] = {ChannelMask(0xFF0000), ChannelMask(0xFF00), ChannelMask(0xFF), ChannelMask()};
+    const ChannelMask channels[4] = {ChannelMask(0xFF0000), ChannelMask(0xFF00), ChannelMask(0xFF),
+                                     ChannelMask()};
     decodeRows(image, offset, bpp, false, table, channels, r);
     offset += ((std::uint64_t(r.width) * bpp + 31) / 32) * 4 * r.height;
 
@@ -353,7 +385,8 @@ PicturePtr loadIconImage(const Bytes &image)
         const unsigned char *rows = image.at(offset, maskStride * r.height);
         for (int y = 0; y < r.height; ++y)
             for (int x = 0; x < r.width; ++x)
-                mask[std::size_t(y) * r.width + x] = (rows[maskStride * (r.height - 1 - y) + (x >> 3)] >> (7 - (x & 7))) & 1u;
+                mask[std::size_t(y) * r.width + x] =
+                    (rows[maskStride * (r.height - 1 - y) + (x >> 3)] >> (7 - (x & 7))) & 1u;
     } else if (bpp == 32 && r.alphaPresent) {
         // Some writers leave the mask out of images with an alpha channel.
         for (std::size_t i = 0; i < mask.size(); ++i)

@@ -15,4 +15,4 @@ PicturePtr LoadPicture(const QString &path);
 namespace gdi {
 // The decoding half of LoadPicture, on a file's bytes.
 PicturePtr loadPictureFromMemory(const unsigned char *data, std::size_t size);
-}
+} // namespace gdi

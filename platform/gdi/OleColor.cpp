@@ -45,7 +45,8 @@ constexpr COLORREF ClassicScheme[] = {
 
 DWORD GetSysColor(int index)
 {
-    if (index < 0 || index >= static_cast<int>(std::size(ClassicScheme)) || ClassicScheme[index] == CLR_INVALID)
+    if (index < 0 || index >= static_cast<int>(std::size(ClassicScheme)) ||
+        ClassicScheme[index] == CLR_INVALID)
         return 0;
     return ClassicScheme[index];
 }

@@ -47,12 +47,18 @@ StdPicture::~StdPicture()
 std::int64_t StdPicture::getProperty(int dispid) const
 {
     switch (dispid) {
-    case DISPID_PICT_HANDLE: return Handle();
-    case DISPID_PICT_HPAL: return 0;
-    case DISPID_PICT_TYPE: return m_type;
-    case DISPID_PICT_WIDTH: return m_width;
-    case DISPID_PICT_HEIGHT: return m_height;
-    default: throw rt::RuntimeError(rt::ErrObjectDoesntSupport);
+    case DISPID_PICT_HANDLE:
+        return Handle();
+    case DISPID_PICT_HPAL:
+        return 0;
+    case DISPID_PICT_TYPE:
+        return m_type;
+    case DISPID_PICT_WIDTH:
+        return m_width;
+    case DISPID_PICT_HEIGHT:
+        return m_height;
+    default:
+        throw rt::RuntimeError(rt::ErrObjectDoesntSupport);
     }
 }
 

@@ -25,7 +25,7 @@ using OLE_HANDLE = std::intptr_t;
 class StdPicture
 {
 public:
-    StdPicture();  // empty picture
+    StdPicture(); // empty picture
     explicit StdPicture(HBITMAP bitmap, bool own = true);
     explicit StdPicture(HICON icon, bool own = true);
     ~StdPicture();
@@ -42,8 +42,8 @@ public:
     // Other ids fail with 438 "Object doesn't support this property or method".
     std::int64_t getProperty(int dispid) const;
 
-    HBITMAP bitmap() const;  // null unless a bitmap
-    HICON icon() const;      // null unless an icon
+    HBITMAP bitmap() const; // null unless a bitmap
+    HICON icon() const;     // null unless an icon
 
 private:
     short m_type = PICTYPE_NONE;

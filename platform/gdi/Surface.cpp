@@ -30,7 +30,8 @@ void Surface::resize(int width, int height, COLORREF fill)
     m_width = width > 0 ? width : 0;
     m_height = height > 0 ? height : 0;
     HDC screen = GetDC(nullptr);
-    m_bitmap = CreateCompatibleBitmap(screen, m_width > 0 ? m_width : 1, m_height > 0 ? m_height : 1);
+    m_bitmap =
+        CreateCompatibleBitmap(screen, m_width > 0 ? m_width : 1, m_height > 0 ? m_height : 1);
     ReleaseDC(nullptr, screen);
     m_previous = SelectObject(m_hdc, m_bitmap);
     this->fill(fill);

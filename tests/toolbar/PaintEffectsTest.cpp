@@ -1,6 +1,6 @@
+#include "PaintEffects.h"
 #include "Gdi.h"
 #include "GdiHelpers.h"
-#include "PaintEffects.h"
 #include "RuntimeError.h"
 #include "StdPicture.h"
 
@@ -24,7 +24,8 @@ constexpr COLORREF Navy = RGB(0, 0, 128);
 
 std::uint32_t argb(COLORREF c)
 {
-    return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    return 0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
+           GetBValue(c);
 }
 
 // Picture rows: '#' dark, 'o' light, '.' white, 'm' the given mask colour, ' ' transparent (icons).
@@ -33,15 +34,19 @@ std::vector<std::uint32_t> pixelsOf(const std::vector<std::string> &rows, COLORR
     std::vector<std::uint32_t> px;
     for (const std::string &row : rows)
         for (char c : row)
-            px.push_back(c == '#' ? argb(Dark) : c == 'o' ? argb(Light) : c == 'm' ? argb(mask) : c == ' ' ? 0u : argb(White));
+            px.push_back(c == '#'   ? argb(Dark)
+                         : c == 'o' ? argb(Light)
+                         : c == 'm' ? argb(mask)
+                         : c == ' ' ? 0u
+                                    : argb(White));
     return px;
 }
 
 PicturePtr bitmapPicture(const std::vector<std::string> &rows, COLORREF mask = White)
 {
     const std::vector<std::uint32_t> px = pixelsOf(rows, mask);
-    return std::make_shared<StdPicture>(
-        gdi::createBitmapFromPixels(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), px.data()));
+    return std::make_shared<StdPicture>(gdi::createBitmapFromPixels(
+        static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), px.data()));
 }
 
 PicturePtr iconPicture(const std::vector<std::string> &rows)
@@ -55,7 +60,7 @@ PicturePtr iconPicture(const std::vector<std::string> &rows)
         for (int x = 0; x < w; ++x)
             if (rows[y][x] == ' ') {
                 maskBits[y * stride + x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
-                px[y * w + x] = 0xFF000000u;  // black under the mask leaves the destination
+                px[y * w + x] = 0xFF000000u; // black under the mask leaves the destination
             }
     HBITMAP colour = gdi::createBitmapFromPixels(w, h, px.data());
     HBITMAP mask = CreateBitmap(w, h, 1, 1, maskBits.data());
@@ -107,8 +112,9 @@ public:
 
 // The embossed look as a rule: dark pixels in the shadow, the highlight one pixel right of and
 // below a dark pixel unless that pixel is dark itself, elsewhere the destination.
-void expectEmbossed(const Canvas &canvas, int xDest, int yDest, const std::vector<std::string> &rows,
-                    const std::function<bool(char)> &isDark, COLORREF shadow, COLORREF highlight, COLORREF background)
+void expectEmbossed(const Canvas &canvas, int xDest, int yDest,
+                    const std::vector<std::string> &rows, const std::function<bool(char)> &isDark,
+                    COLORREF shadow, COLORREF highlight, COLORREF background)
 {
     const gdi::PixelBuffer px = canvas.pixels();
     const int w = static_cast<int>(rows[0].size());
@@ -173,8 +179,8 @@ TEST_F(PaintEffectsTest, EmbossesDarkPartsWithShiftedHighlight)
     Canvas canvas(8, 7);
     painter->PaintDisabledStdPic(canvas.hdc, 2, 1, 5, 4, pic.get(), 0, 0);
     expectEmbossed(canvas, 2, 1, rows, darkOnly, Grey, White, Green);
-    EXPECT_EQ(canvas.at(2 + 5, 1 + 1), Green);  // highlight of the last column's dark pixel: cut off
-    EXPECT_EQ(canvas.at(2 + 4, 1 + 4), Green);  // highlight of the last row's: cut off
+    EXPECT_EQ(canvas.at(2 + 5, 1 + 1), Green); // highlight of the last column's dark pixel: cut off
+    EXPECT_EQ(canvas.at(2 + 4, 1 + 4), Green); // highlight of the last row's: cut off
 }
 
 TEST_F(PaintEffectsTest, LightPictureLeavesDestinationUntouched)
@@ -198,7 +204,8 @@ TEST_F(PaintEffectsTest, MaskColourOtherThanWhiteNeverShows)
     {
         Canvas canvas(3, 3);
         painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 3, 3, pic.get(), 0, 0);
-        expectEmbossed(canvas, 0, 0, rows, [](char c) { return c == '#' || c == 'm'; }, Grey, White, Green);
+        expectEmbossed(
+            canvas, 0, 0, rows, [](char c) { return c == '#' || c == 'm'; }, Grey, White, Green);
     }
 }
 
@@ -206,17 +213,21 @@ TEST_F(PaintEffectsTest, KeyColourDiffersFromBothPaintedColours)
 {
     // Shadow black / highlight white keys on red, black / red on blue, red / blue on black:
     // a key equal to a painted colour would make that colour vanish.
-    const struct {
+    const struct
+    {
         COLORREF shadow;
         COLORREF highlight;
         COLORREF background;
-    } cases[] = {{Black, White, Green}, {Black, Red, Green}, {Red, Blue, Green}, {Red, Blue, Black}};
+    } cases[] = {
+        {Black, White, Green}, {Black, Red, Green}, {Red, Blue, Green}, {Red, Blue, Black}};
     const std::vector<std::string> rows = {"#..", ".#.", "..."};
     const PicturePtr pic = bitmapPicture(rows);
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.shadow << " " << c.highlight << " on " << c.background);
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << c.shadow << " " << c.highlight << " on " << c.background);
         Canvas canvas(3, 3, c.background);
-        painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 3, 3, pic.get(), 0, 0, White, c.highlight, c.shadow);
+        painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 3, 3, pic.get(), 0, 0, White, c.highlight,
+                                     c.shadow);
         expectEmbossed(canvas, 0, 0, rows, darkOnly, c.shadow, c.highlight, c.background);
     }
 }
@@ -245,17 +256,20 @@ TEST_F(PaintEffectsTest, IconEmbossedAtStandardSizeInSmallerAndLargerField)
         SCOPED_TRACE(field);
         Canvas canvas(field, field);
         painter->PaintDisabledStdPic(canvas.hdc, 0, 0, field, field, icon.get(), 7, 7, 0x80000005);
-        const auto expected = grid(field, field, [&](int x, int y) { return x < 32 && y < 32 ? rows[y][x] : ' '; });
+        const auto expected =
+            grid(field, field, [&](int x, int y) { return x < 32 && y < 32 ? rows[y][x] : ' '; });
         expectEmbossed(canvas, 0, 0, expected, darkOnly, Grey, White, Green);
     }
 }
 
 TEST_F(PaintEffectsTest, SmallIconIsStretchedToStandardSizeWhenEmbossed)
 {
-    const PicturePtr icon = iconPicture(grid(16, 16, [](int x, int y) { return x == 15 && y == 15 ? '#' : ' '; }));
+    const PicturePtr icon =
+        iconPicture(grid(16, 16, [](int x, int y) { return x == 15 && y == 15 ? '#' : ' '; }));
     Canvas canvas(33, 33);
     painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 33, 33, icon.get(), 0, 0);
-    const auto expected = grid(33, 33, [](int x, int y) { return x >= 30 && x < 32 && y >= 30 && y < 32 ? '#' : ' '; });
+    const auto expected = grid(
+        33, 33, [](int x, int y) { return x >= 30 && x < 32 && y >= 30 && y < 32 ? '#' : ' '; });
     expectEmbossed(canvas, 0, 0, expected, darkOnly, Grey, White, Green);
 }
 
@@ -316,7 +330,8 @@ TEST_F(PaintEffectsTest, TransparentCopyLeavesMaskColourOut)
         EXPECT_EQ(canvas.at(0, 1), Green);
     }
     // An icon goes over the mask colour first, so its transparent parts are left out too.
-    const PicturePtr icon = iconPicture(grid(32, 32, [](int x, int) { return x < 16 ? ' ' : 'o'; }));
+    const PicturePtr icon =
+        iconPicture(grid(32, 32, [](int x, int) { return x < 16 ? ' ' : 'o'; }));
     Canvas canvas(34, 34);
     painter->PaintTransparentStdPic(canvas.hdc, 0, 0, 34, 34, icon.get(), 0, 0, Blue);
     EXPECT_EQ(canvas.at(15, 10), Green);
@@ -330,8 +345,8 @@ TEST_F(PaintEffectsTest, MonochromeSourceIsColouredWithSourceColours)
     HDC src = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(src, mono);
     SetPixel(src, 0, 0, White);
-    SetBkColor(src, Blue);     // 1-bits
-    SetTextColor(src, Black);  // 0-bits, the mask
+    SetBkColor(src, Blue);    // 1-bits
+    SetTextColor(src, Black); // 0-bits, the mask
     Canvas canvas(2, 1);
     painter->PaintTransparentDC(canvas.hdc, 0, 0, 2, 1, src, 0, 0, Black);
     EXPECT_EQ(canvas.at(0, 0), Blue);
@@ -349,20 +364,22 @@ TEST_F(PaintEffectsTest, GivenPaletteIsUsedAndNeverDeleted)
     const PicturePtr pic = bitmapPicture({"#.", ".."});
     {
         Canvas canvas(2, 2);
-        painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 2, 2, pic.get(), 0, 0, White, White, 0x01000000, pal);
+        painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 2, 2, pic.get(), 0, 0, White, White,
+                                     0x01000000, pal);
         EXPECT_EQ(canvas.at(0, 0), Navy);
     }
     {
         Canvas canvas(2, 2);
-        painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 2, 2, pic.get(), 0, 0, White, White, 0x01000000);
-        EXPECT_EQ(canvas.at(0, 0), Black);  // halftone entry 0
+        painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 2, 2, pic.get(), 0, 0, White, White,
+                                     0x01000000);
+        EXPECT_EQ(canvas.at(0, 0), Black); // halftone entry 0
     }
     const PicturePtr bmp = bitmapPicture({"#o"});
     Canvas canvas(2, 1);
     painter->PaintNormalStdPic(canvas.hdc, 0, 0, 2, 1, bmp.get(), 0, 0, pal);
     painter->PaintTransparentStdPic(canvas.hdc, 0, 0, 2, 1, bmp.get(), 0, 0, White, pal);
     EXPECT_EQ(canvas.at(0, 0), Dark);
-    EXPECT_TRUE(DeleteObject(pal));  // still alive and selected nowhere
+    EXPECT_TRUE(DeleteObject(pal)); // still alive and selected nowhere
 }
 
 TEST_F(PaintEffectsTest, CallersContextsComeBackUnchanged)
@@ -380,7 +397,7 @@ TEST_F(PaintEffectsTest, CallersContextsComeBackUnchanged)
 
     painter->PaintDisabledDC(canvas.hdc, 0, 0, 2, 2, src, 0, 0, Navy, Red, Blue);
     painter->PaintTransparentDC(canvas.hdc, 0, 0, 2, 2, src, 0, 0, White);
-    painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 2, 2, bmp.get(), 0, 0);  // its bitmap is in src
+    painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 2, 2, bmp.get(), 0, 0); // its bitmap is in src
 
     EXPECT_EQ(GetCurrentObject(src, OBJ_BITMAP), bmp->bitmap());
     EXPECT_EQ(GetBkColor(src), RGB(1, 2, 3));
@@ -392,7 +409,7 @@ TEST_F(PaintEffectsTest, CallersContextsComeBackUnchanged)
     EXPECT_EQ(GetTextColor(canvas.hdc), RGB(10, 11, 12));
     SelectObject(src, oldSrc);
     DeleteDC(src);
-    BITMAP bm{};  // the picture keeps its bitmap
+    BITMAP bm{}; // the picture keeps its bitmap
     EXPECT_EQ(GetObject(bmp->bitmap(), sizeof bm, &bm), static_cast<int>(sizeof bm));
 }
 

@@ -16,7 +16,8 @@ public:
     {
         HDC screen = GetDC(nullptr);
         hdc = CreateCompatibleDC(screen);
-        bitmap = monochrome ? CreateBitmap(width, height, 1, 1, nullptr) : CreateCompatibleBitmap(screen, width, height);
+        bitmap = monochrome ? CreateBitmap(width, height, 1, 1, nullptr)
+                            : CreateCompatibleBitmap(screen, width, height);
         ReleaseDC(nullptr, screen);
         previous = SelectObject(hdc, bitmap);
     }
@@ -47,7 +48,10 @@ public:
 class LeakCheck
 {
 public:
-    LeakCheck() : m_before(gdi::liveObjects()) {}
+    LeakCheck()
+        : m_before(gdi::liveObjects())
+    {
+    }
     ~LeakCheck() { EXPECT_EQ(gdi::liveObjects().total(), m_before.total()); }
 
 private:

@@ -16,7 +16,8 @@ HICON makeHalfTransparentIcon(int size, COLORREF c)
             if (x < size / 2)
                 mask[y * stride + x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
             else
-                colour[y * size + x] = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+                colour[y * size + x] =
+                    0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
         }
     HBITMAP colourBitmap = gdi::createBitmapFromPixels(size, size, colour.data());
     HBITMAP maskBitmap = CreateBitmap(size, size, 1, 1, mask.data());
@@ -58,7 +59,7 @@ TEST(DrawIconEx, StretchesToTheGivenSizeOrKeepsItsOwn)
     EXPECT_EQ(dst.at(4, 4), RGB(0, 0, 0));
 
     dst.fill(RGB(0, 0, 0));
-    EXPECT_TRUE(DrawIconEx(dst.hdc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));  // own size
+    EXPECT_TRUE(DrawIconEx(dst.hdc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL)); // own size
     EXPECT_EQ(dst.at(31, 31), RGB(0, 255, 0));
     EXPECT_EQ(dst.at(32, 31), RGB(0, 0, 0));
     DestroyIcon(icon);

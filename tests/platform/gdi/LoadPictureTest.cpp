@@ -1,5 +1,5 @@
-#include "GdiFixture.h"
 #include "LoadPicture.h"
+#include "GdiFixture.h"
 #include "RuntimeError.h"
 
 #include <QDir>
@@ -50,7 +50,7 @@ TEST(LoadPicture, IconPicksThe32PixelImageWithItsMask)
     EXPECT_EQ(pic->getProperty(DISPID_PICT_TYPE), PICTYPE_ICON);
     EXPECT_EQ(pic->getProperty(DISPID_PICT_HANDLE), pic->Handle());
     EXPECT_EQ(reinterpret_cast<HICON>(pic->Handle()), pic->icon());
-    EXPECT_EQ(pic->Width(), 847);  // 32 pixels at 96 per inch in 0.01 mm
+    EXPECT_EQ(pic->Width(), 847); // 32 pixels at 96 per inch in 0.01 mm
     EXPECT_EQ(pic->Height(), 847);
     EXPECT_EQ(pic->getProperty(DISPID_PICT_WIDTH), 847);
     EXPECT_THROW(pic->getProperty(7), rt::RuntimeError);
@@ -58,9 +58,9 @@ TEST(LoadPicture, IconPicksThe32PixelImageWithItsMask)
     const gdi::PixelBuffer px = render(*pic, 33, 33, RGB(0, 0, 255));
     EXPECT_EQ(px.colorAt(0, 0), RGB(255, 0, 0));
     EXPECT_EQ(px.colorAt(15, 31), RGB(255, 0, 0));
-    EXPECT_EQ(px.colorAt(16, 0), RGB(0, 0, 255));  // masked
+    EXPECT_EQ(px.colorAt(16, 0), RGB(0, 0, 255)); // masked
     EXPECT_EQ(px.colorAt(31, 31), RGB(0, 0, 255));
-    EXPECT_EQ(px.colorAt(0, 32), RGB(0, 0, 255));  // 32 rows, not 48
+    EXPECT_EQ(px.colorAt(0, 32), RGB(0, 0, 255)); // 32 rows, not 48
 }
 
 TEST(LoadPicture, IconsWithAlphaAndPngEntries)
@@ -78,23 +78,37 @@ TEST(LoadPicture, IconsWithAlphaAndPngEntries)
     EXPECT_EQ(px.colorAt(3, 1), RGB(255, 255, 0));
 }
 
-struct BitmapCase {
+struct BitmapCase
+{
     const char *file;
     int width;
     int height;
-    std::vector<COLORREF> pixels;  // row by row from the top
+    std::vector<COLORREF> pixels; // row by row from the top
 };
 
 TEST(LoadPicture, BitmapsOfEveryDepthAndLayout)
 {
     LeakCheck leaks;
     const BitmapCase cases[] = {
-        {"rgb24.bmp", 3, 2, {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(10, 20, 30), RGB(255, 255, 255), 0}},
-        {"indexed8_topdown.bmp", 3, 2, {RGB(200, 100, 50), RGB(1, 2, 3), RGB(255, 255, 255), RGB(255, 255, 255), 0, RGB(200, 100, 50)}},
-        {"mono10.bmp", 10, 1, {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0),
-                               RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255)}},
-        {"rle8.bmp", 4, 2, {RGB(250, 0, 250), RGB(9, 9, 9), RGB(250, 0, 250), RGB(9, 9, 9),
-                            RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9)}},
+        {"rgb24.bmp",
+         3,
+         2,
+         {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(10, 20, 30), RGB(255, 255, 255), 0}},
+        {"indexed8_topdown.bmp",
+         3,
+         2,
+         {RGB(200, 100, 50), RGB(1, 2, 3), RGB(255, 255, 255), RGB(255, 255, 255), 0,
+          RGB(200, 100, 50)}},
+        {"mono10.bmp",
+         10,
+         1,
+         {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0),
+          RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255)}},
+        {"rle8.bmp",
+         4,
+         2,
+         {RGB(250, 0, 250), RGB(9, 9, 9), RGB(250, 0, 250), RGB(9, 9, 9), RGB(9, 9, 9),
+          RGB(9, 9, 9), RGB(9, 9, 9), RGB(9, 9, 9)}},
         {"rgb555.bmp", 2, 1, {RGB(255, 0, 0), RGB(0, 0, 255)}},
         {"bitfields32.bmp", 1, 1, {RGB(0x10, 0x20, 0x30)}},
     };
@@ -126,7 +140,8 @@ TEST(LoadPicture, PictureFreesItsHandle)
 TEST(LoadPicture, FileErrors)
 {
     QTemporaryDir dir;
-    const struct {
+    const struct
+    {
         QString path;
         int number;
     } cases[] = {

@@ -4,7 +4,8 @@
 
 namespace {
 
-struct RopCase {
+struct RopCase
+{
     const char *name;
     DWORD rop;
     COLORREF source;
@@ -50,7 +51,7 @@ TEST(BitBlt, ColourIntoMonochromeSetsPixelsEqualToSourceBackground)
     LeakCheck leaks;
     MemoryBitmap src(3, 1), mono(3, 1, true);
     SetPixel(src.hdc, 0, 0, RGB(10, 20, 30));
-    SetPixel(src.hdc, 1, 0, RGB(10, 20, 31));  // near is not equal
+    SetPixel(src.hdc, 1, 0, RGB(10, 20, 31)); // near is not equal
     SetPixel(src.hdc, 2, 0, RGB(255, 255, 255));
     SetBkColor(src.hdc, RGB(10, 20, 30));
     BitBlt(mono.hdc, 0, 0, 3, 1, src.hdc, 0, 0, SRCCOPY);
@@ -65,7 +66,7 @@ TEST(BitBlt, MonochromeIntoColourUsesDestinationColours)
     MemoryBitmap mono(2, 1, true), dst(2, 1);
     SetPixel(mono.hdc, 0, 0, RGB(255, 255, 255));
     SetPixel(mono.hdc, 1, 0, RGB(0, 0, 0));
-    SetBkColor(mono.hdc, RGB(1, 1, 1));  // the source's colours play no part
+    SetBkColor(mono.hdc, RGB(1, 1, 1)); // the source's colours play no part
     SetTextColor(mono.hdc, RGB(2, 2, 2));
     SetBkColor(dst.hdc, RGB(200, 0, 0));
     SetTextColor(dst.hdc, RGB(0, 0, 200));
@@ -82,8 +83,8 @@ TEST(BitBlt, ClipsToBothSurfacesAndIgnoresEmptySizes)
     dst.fill(RGB(1, 1, 1));
     // Source rectangle hangs off the source's top-left; destination off its bottom-right.
     BitBlt(dst.hdc, 1, 1, 5, 5, src.hdc, -1, -1, SRCCOPY);
-    EXPECT_EQ(dst.at(1, 1), RGB(1, 1, 1));  // read from source (-1, -1): outside, untouched
-    EXPECT_EQ(dst.at(2, 2), RGB(9, 9, 9));  // source (0, 0)
+    EXPECT_EQ(dst.at(1, 1), RGB(1, 1, 1)); // read from source (-1, -1): outside, untouched
+    EXPECT_EQ(dst.at(2, 2), RGB(9, 9, 9)); // source (0, 0)
     EXPECT_EQ(dst.at(2, 1), RGB(1, 1, 1));
     for (int w : {0, -1})
         BitBlt(dst.hdc, 0, 0, w, 3, src.hdc, 0, 0, SRCCOPY);
@@ -103,7 +104,8 @@ TEST(BitBlt, OverlappingCopyWithinOneBitmapReadsOriginalPixels)
     EXPECT_EQ(b.at(2, 0), RGB(2, 0, 0));
 }
 
-struct TwoColourInfo {
+struct TwoColourInfo
+{
     BITMAPINFOHEADER header;
     RGBQUAD colors[2];
 };
@@ -111,11 +113,12 @@ struct TwoColourInfo {
 TEST(DibSection, TakesNearestTableColourAndReadsThroughTheTable)
 {
     LeakCheck leaks;
-    TwoColourInfo info{{40, 4, -2, 1, 1, BI_RGB, 0, 0, 0, 0, 0}, {{0, 0, 0, 0}, {255, 255, 255, 255}}};
+    TwoColourInfo info{{40, 4, -2, 1, 1, BI_RGB, 0, 0, 0, 0, 0},
+                       {{0, 0, 0, 0}, {255, 255, 255, 255}}};
     void *bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HBITMAP section = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, &bits,
-                                       nullptr, 0);
+    HBITMAP section = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO *>(&info),
+                                       DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     ASSERT_TRUE(section);
     ASSERT_TRUE(bits);
@@ -125,9 +128,9 @@ TEST(DibSection, TakesNearestTableColourAndReadsThroughTheTable)
 
     MemoryBitmap src(4, 2);
     src.fill(RGB(255, 255, 255));
-    SetPixel(src.hdc, 0, 0, RGB(100, 100, 100));  // dark: entry 0
-    SetPixel(src.hdc, 1, 0, RGB(160, 160, 160));  // light: entry 1
-    SetPixel(src.hdc, 2, 0, RGB(255, 0, 0));      // red is nearer black
+    SetPixel(src.hdc, 0, 0, RGB(100, 100, 100)); // dark: entry 0
+    SetPixel(src.hdc, 1, 0, RGB(160, 160, 160)); // light: entry 1
+    SetPixel(src.hdc, 2, 0, RGB(255, 0, 0));     // red is nearer black
     BitBlt(dc, 0, 0, 4, 2, src.hdc, 0, 0, SRCCOPY);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 255, 255));
@@ -157,14 +160,20 @@ TEST(DibSection, RejectsUnsupportedHeaders)
 {
     HDC screen = GetDC(nullptr);
     for (auto edit : std::vector<void (*)(BITMAPINFOHEADER &)>{
-             [](BITMAPINFOHEADER &h) { h.biWidth = 0; }, [](BITMAPINFOHEADER &h) { h.biHeight = 0; },
-             [](BITMAPINFOHEADER &h) { h.biBitCount = 3; }, [](BITMAPINFOHEADER &h) { h.biPlanes = 2; },
+             [](BITMAPINFOHEADER &h) { h.biWidth = 0; },
+             [](BITMAPINFOHEADER &h) { h.biHeight = 0; },
+             [](BITMAPINFOHEADER &h) { h.biBitCount = 3; },
+             [](BITMAPINFOHEADER &h) { h.biPlanes = 2; },
              [](BITMAPINFOHEADER &h) { h.biCompression = BI_RLE8; },
-             [](BITMAPINFOHEADER &h) { h.biWidth = 1 << 20; h.biHeight = 1 << 20; }}) {
+             [](BITMAPINFOHEADER &h) {
+                 h.biWidth = 1 << 20;
+                 h.biHeight = 1 << 20;
+             }}) {
         TwoColourInfo info{{40, 4, 4, 1, 1, BI_RGB, 0, 0, 0, 0, 0}, {}};
         edit(info.header);
         void *bits = reinterpret_cast<void *>(1);
-        EXPECT_EQ(CreateDIBSection(screen, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, &bits, nullptr, 0),
+        EXPECT_EQ(CreateDIBSection(screen, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0),
                   nullptr);
         EXPECT_EQ(bits, nullptr);
     }
@@ -194,12 +203,12 @@ TEST(Objects, SelectionReturnsPreviousAndGuardsDeletion)
 
     HGDIOBJ original = SelectObject(a, colour);
     ASSERT_TRUE(original);
-    EXPECT_EQ(SelectObject(b, colour), nullptr);  // one context at a time
-    EXPECT_FALSE(DeleteObject(colour));           // still selected
+    EXPECT_EQ(SelectObject(b, colour), nullptr); // one context at a time
+    EXPECT_FALSE(DeleteObject(colour));          // still selected
     EXPECT_EQ(SelectObject(a, mono), colour);
     EXPECT_EQ(SelectObject(a, original), mono);
     EXPECT_TRUE(DeleteObject(colour));
-    EXPECT_FALSE(DeleteObject(colour));           // gone
+    EXPECT_FALSE(DeleteObject(colour)); // gone
 
     HPALETTE halftone = CreateHalftonePalette(screen);
     HPALETTE defaultPalette = SelectPalette(a, halftone, TRUE);
@@ -214,7 +223,7 @@ TEST(Objects, SelectionReturnsPreviousAndGuardsDeletion)
     EXPECT_TRUE(DeleteDC(b));
     EXPECT_TRUE(DeleteObject(mono));
     EXPECT_TRUE(DeleteDC(a));
-    EXPECT_FALSE(DeleteDC(screen));  // the screen is released, not deleted
+    EXPECT_FALSE(DeleteDC(screen)); // the screen is released, not deleted
     EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
     EXPECT_EQ(gdi::liveObjects(), before);
 }
@@ -253,7 +262,8 @@ TEST(FillRect, FillsWithSolidOrSystemColourBrush)
     EXPECT_EQ(b.at(1, 0), RGB(0, 0, 0));
 }
 
-struct ColourCase {
+struct ColourCase
+{
     OLE_COLOR in;
     HRESULT hr;
     COLORREF out;
@@ -262,10 +272,12 @@ struct ColourCase {
 TEST(OleTranslateColor, PlainSystemAndInvalidColours)
 {
     const ColourCase cases[] = {
-        {0x00123456, S_OK, 0x123456},   {0x8000000F, S_OK, 0xC0C0C0}, {0x80000010, S_OK, 0x808080},
-        {0x80000014, S_OK, 0xFFFFFF},   {0x80000005, S_OK, 0xFFFFFF}, {0x80000012, S_OK, 0x000000},
-        {0x80000018, S_OK, 0xE1FFFF},   {0x8000001E, S_OK, 0xC0C0C0}, {0x80000019, E_INVALIDARG, 0xDEAD},
-        {0x8000001F, E_INVALIDARG, 0xDEAD}, {0x80010005, E_INVALIDARG, 0xDEAD}, {0x40000000, E_INVALIDARG, 0xDEAD},
+        {0x00123456, S_OK, 0x123456},       {0x8000000F, S_OK, 0xC0C0C0},
+        {0x80000010, S_OK, 0x808080},       {0x80000014, S_OK, 0xFFFFFF},
+        {0x80000005, S_OK, 0xFFFFFF},       {0x80000012, S_OK, 0x000000},
+        {0x80000018, S_OK, 0xE1FFFF},       {0x8000001E, S_OK, 0xC0C0C0},
+        {0x80000019, E_INVALIDARG, 0xDEAD}, {0x8000001F, E_INVALIDARG, 0xDEAD},
+        {0x80010005, E_INVALIDARG, 0xDEAD}, {0x40000000, E_INVALIDARG, 0xDEAD},
     };
     for (const ColourCase &c : cases) {
         COLORREF out = 0xDEAD;
@@ -274,7 +286,7 @@ TEST(OleTranslateColor, PlainSystemAndInvalidColours)
     }
     HPALETTE pal = CreateHalftonePalette(nullptr);
     COLORREF out = 0;
-    EXPECT_EQ(OleTranslateColor(0x01000000 + 215, pal, &out), S_OK);  // last entry of the cube
+    EXPECT_EQ(OleTranslateColor(0x01000000 + 215, pal, &out), S_OK); // last entry of the cube
     EXPECT_EQ(out, RGB(255, 255, 255));
     EXPECT_EQ(OleTranslateColor(0x01000000 + 256, pal, &out), E_INVALIDARG);
     EXPECT_EQ(OleTranslateColor(0x01000000, nullptr, &out), E_INVALIDARG);

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
             SelectObject(src, old);
             DeleteDC(src);
         } else {
-            std::abort();  // the loader never gives an empty picture for bytes
+            std::abort(); // the loader never gives an empty picture for bytes
         }
         (void)gdi::readPixels(surface.bitmap());
     } catch (const rt::RuntimeError &e) {

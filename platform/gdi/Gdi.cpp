@@ -273,8 +273,11 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT usage, void **bit
         const std::size_t given =
             h.biClrUsed ? std::min<std::size_t>(h.biClrUsed, entries) : entries;
         b->colorTable.assign(entries, RGB(0, 0, 0));
+        // The table follows the header, wherever its declared size ends.
+        const auto *table = reinterpret_cast<const RGBQUAD *>(
+            reinterpret_cast<const unsigned char *>(info) + h.biSize);
         for (std::size_t i = 0; i < given; ++i) {
-            const RGBQUAD &q = info->bmiColors[i];
+            const RGBQUAD &q = table[i];
             b->colorTable[i] = RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StrimletPicture.h"
+#include "StdPicture.h"
 #include "ToolItem.h"
 #include "UserControl.h"
 
@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class PaintEffects;
 class StrimletEvents;
 
 // The flat picture-and-caption toolbar: a grip, then up to 40 item slots of equal width, each a
@@ -26,7 +27,7 @@ public:
 
     using Label = UserControl::Label;
     using IconBox = UserControl::IconBox;
-    using PictureBuffer = UserControl::PictureHolder<StrimletPicture>;
+    using PictureBuffer = UserControl::PictureHolder<PicturePtr>;
     using PropertyChangedNotice = std::function<void(const QString &PropertyName)>;
 
     explicit Strimlet(QWidget *host);
@@ -52,9 +53,6 @@ public:
     ToolItem &ItemSlots(int slot);
     const ToolItem &ItemSlots(int slot) const;
 
-    // The control's background picture, over which the items are drawn.
-    const StrimletPicture &BackPicture() const { return m_backPicture; }
-    void setBackPicture(StrimletPicture picture);
 
     PartArray<Label> &x_text() { return m_text; }
     PartArray<Label> &x_Shadow() { return m_shadow; }
@@ -117,9 +115,9 @@ private:
     std::int16_t m_numberItems = 0;
     std::int16_t m_item = 0;
     QString m_backPic;
-    StrimletPicture m_backPicture;
     std::int16_t m_hotItem = 0;
     bool m_mouseCaptured = false;
+    std::unique_ptr<PaintEffects> m_painter;
 
     PartArray<Label> m_text;
     PartArray<Label> m_shadow;

@@ -1,6 +1,9 @@
 #include "UserControl.h"
 
+#include "Gdi.h"
+#include "GdiQt.h"
 #include "RuntimeError.h"
+#include "Surface.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -46,21 +49,6 @@ std::int16_t eventButton(UserControl::MouseKind kind, const QMouseEvent *event)
     // A move reports the buttons held, a press or release the one button that changed.
     return kind == UserControl::MouseKind::Move ? buttonNumber(event->buttons())
                                                 : buttonNumber(event->button());
-}
-
-// The window system's colour for a system colour index, taken from the desktop palette.
-QRgb systemColor(int index)
-{
-    const QPalette palette = QGuiApplication::palette();
-    switch (index) {
-    case 5: return palette.color(QPalette::Base).rgb();             // window
-    case 8: return palette.color(QPalette::Text).rgb();             // window text
-    case 15: return palette.color(QPalette::Button).rgb();          // button face
-    case 16: return palette.color(QPalette::Dark).rgb();            // button shadow
-    case 18: return palette.color(QPalette::ButtonText).rgb();      // button text
-    case 20: return palette.color(QPalette::Light).rgb();           // 3-D highlight
-    default: return palette.color(QPalette::Window).rgb();
-    }
 }
 
 // Pixels of a one-pixel axis line whose end point is left out, as the window system draws it.
@@ -181,7 +169,7 @@ void UserControl::Label::draw(QPainter &painter) const
     font.setStyleStrategy(QFont::NoAntialias);
     painter.save();
     painter.setFont(font);
-    painter.setPen(QColor(m_owner.translateColor(m_foreColor)));
+    painter.setPen(QColor(translateColor(m_foreColor)));
     const QRect rect = pixelRect();
     painter.setClipRect(rect);
     painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_caption);
@@ -223,7 +211,7 @@ QRect UserControl::LineShape::bounds() const
 void UserControl::LineShape::draw(QPainter &painter) const
 {
     drawOpenLine(painter, onPixels(m_x1, m_y1), onPixels(m_x2, m_y2),
-                 QColor(m_owner.translateColor(m_color)));
+                 QColor(translateColor(m_color)));
 }
 
 // ---- icon box
@@ -231,6 +219,7 @@ void UserControl::LineShape::draw(QPainter &painter) const
 UserControl::IconBox::IconBox(UserControl &owner)
     : QWidget(&owner)
     , Part(owner)
+    , m_image(std::make_unique<gdi::Surface>(0, 0, RGB(255, 255, 255)))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -238,12 +227,14 @@ UserControl::IconBox::IconBox(UserControl &owner)
     m_visible = false;
 }
 
+UserControl::IconBox::~IconBox() = default;
+
 std::unique_ptr<UserControl::IconBox> UserControl::IconBox::clone() const
 {
     auto copy = std::make_unique<IconBox>(m_owner);
     copy->m_backColor = m_backColor;
     copy->Move(m_left, m_top, m_width, m_height);
-    copy->m_image = m_image.copy();
+    BitBlt(copy->hDC(), 0, 0, ScaleWidth(), ScaleHeight(), hDC(), 0, 0, SRCCOPY);
     copy->setEnabled(isEnabled());
     return copy;
 }
@@ -274,28 +265,42 @@ void UserControl::IconBox::place()
     const QRect rect(onPixels(m_left, m_top),
                      QSize(int(std::lround(m_width)), int(std::lround(m_height))));
     setGeometry(rect);
-    if (m_image.size() != rect.size()) {
-        // A larger box keeps what was drawn and shows the back colour in the new area.
-        QImage image(rect.size().expandedTo(QSize(0, 0)), QImage::Format_RGB32);
-        image.fill(m_owner.translateColor(m_backColor));
-        if (!m_image.isNull() && !image.isNull()) {
-            QPainter painter(&image);
-            painter.drawImage(0, 0, m_image);
-        }
-        m_image = image;
+    const int w = std::max(rect.width(), 0);
+    const int h = std::max(rect.height(), 0);
+    if (m_image->width() != w || m_image->height() != h) {
+        // A new size keeps what was drawn and shows the back colour in any new area.
+        auto image = std::make_unique<gdi::Surface>(w, h, backRgb());
+        BitBlt(image->hdc(), 0, 0, m_image->width(), m_image->height(), m_image->hdc(), 0, 0,
+               SRCCOPY);
+        m_image = std::move(image);
     }
+}
+
+COLORREF UserControl::IconBox::backRgb() const
+{
+    const QRgb rgb = translateColor(m_backColor);
+    return RGB(BYTE(qRed(rgb)), BYTE(qGreen(rgb)), BYTE(qBlue(rgb)));
+}
+
+int UserControl::IconBox::ScaleWidth() const { return m_image->width(); }
+int UserControl::IconBox::ScaleHeight() const { return m_image->height(); }
+HDC UserControl::IconBox::hDC() const { return m_image->hdc(); }
+
+QImage UserControl::IconBox::image() const
+{
+    return gdi::toImage(m_image->hdc()).copy(0, 0, ScaleWidth(), ScaleHeight());
 }
 
 void UserControl::IconBox::setBackColor(OleColor color)
 {
     m_backColor = color;
-    m_image.fill(m_owner.translateColor(color));
+    m_image->fill(backRgb());
     update();
 }
 
 void UserControl::IconBox::clearPicture()
 {
-    m_image.fill(m_owner.translateColor(m_backColor));
+    m_image->fill(backRgb());
     update();
 }
 
@@ -314,7 +319,7 @@ void UserControl::IconBox::Refresh()
 void UserControl::IconBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_image);
+    painter.drawImage(0, 0, gdi::toImage(m_image->hdc()));
 }
 
 void UserControl::IconBox::mousePressEvent(QMouseEvent *event) { mouse(MouseKind::Down, event); }
@@ -359,25 +364,40 @@ void UserControl::setBackColor(OleColor color)
     update();
 }
 
-void UserControl::setPicture(const QImage &picture)
+void UserControl::setPicture(PicturePtr picture)
 {
-    m_picture = picture;
+    m_picture = std::move(picture);
+    m_pictureImage = QImage();
+    if (m_picture && m_picture->Type() == PICTYPE_BITMAP) {
+        m_pictureImage = gdi::toImage(m_picture->bitmap());
+    } else if (m_picture && m_picture->Type() == PICTYPE_ICON) {
+        const QSize size = pictureSize(*m_picture);
+        const QRgb back = translateColor(m_backColor);
+        gdi::Surface surface(size.width(), size.height(),
+                             RGB(BYTE(qRed(back)), BYTE(qGreen(back)), BYTE(qBlue(back))));
+        DrawIconEx(surface.hdc(), 0, 0, m_picture->icon(), 0, 0, 0, nullptr, DI_NORMAL);
+        m_pictureImage = gdi::toImage(surface.hdc());
+    }
     update();
 }
 
-QRgb UserControl::translateColor(OleColor color) const
+QRgb UserControl::translateColor(OleColor color)
 {
-    if (m_translator)
-        return m_translator(color);
-    if (color & 0x80000000u)
-        return systemColor(int(color & 0xFF));
-    return qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    COLORREF rgb = 0;
+    if (OleTranslateColor(color, nullptr, &rgb) != S_OK)
+        return qRgb(0, 0, 0);
+    return qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-void UserControl::setColorTranslator(ColorTranslator translator)
+QSize UserControl::pictureSize(const StdPicture &picture)
 {
-    m_translator = std::move(translator);
-    update();
+    HDC screen = GetDC(nullptr);
+    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+    const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    // 2540 HiMetric units (0.01 mm) to the inch.
+    return QSize(int(std::lround(double(picture.Width()) * dpiX / 2540)),
+                 int(std::lround(double(picture.Height()) * dpiY / 2540)));
 }
 
 void UserControl::clearSurface()
@@ -387,9 +407,9 @@ void UserControl::clearSurface()
     if (m_surface.isNull())
         return;
     m_surface.fill(translateColor(m_backColor));
-    if (!m_picture.isNull()) {
+    if (!m_pictureImage.isNull()) {
         QPainter painter(&m_surface);
-        painter.drawImage(0, 0, m_picture);
+        painter.drawImage(0, 0, m_pictureImage);
     }
 }
 

@@ -19,7 +19,10 @@ constexpr UserControl::OleColor ButtonText = 0x80000012;
 constexpr UserControl::OleColor Highlight3D = 0x80000014;
 constexpr UserControl::OleColor ButtonShadow = 0x80000010;
 
-constexpr double px(double twips) { return UserControl::twipsToPixels(twips); }
+constexpr double px(double twips)
+{
+    return UserControl::twipsToPixels(twips);
+}
 
 constexpr int ControlHeightTwips = 875;
 constexpr double CaptionOffset = 2;
@@ -27,7 +30,7 @@ constexpr double IconOffset = 18;
 constexpr double BevelTop = 3;
 constexpr int BackgroundSourceRow = 5;
 
-template<typename T> std::unique_ptr<T> part(UserControl &owner)
+template <typename T> std::unique_ptr<T> part(UserControl &owner)
 {
     return std::make_unique<T>(owner);
 }
@@ -79,14 +82,14 @@ Strimlet::Strimlet(QWidget *host)
                                           float &x, float &y) { x_image_MouseDown(i, b, s, x, y); };
     m_image.handlers().MouseMove = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
                                           float &x, float &y) { x_image_MouseMove(i, b, s, x, y); };
-    m_image.handlers().MouseUp = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
-                                        float &x, float &y) { x_image_MouseUp(i, b, s, x, y); };
-    m_text.handlers().MouseDown = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
-                                         float &x, float &y) { x_text_MouseDown(i, b, s, x, y); };
-    m_text.handlers().MouseMove = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
-                                         float &x, float &y) { x_text_MouseMove(i, b, s, x, y); };
-    m_text.handlers().MouseUp = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
-                                       float &x, float &y) { x_text_MouseUp(i, b, s, x, y); };
+    m_image.handlers().MouseUp = [this](std::int16_t i, std::int16_t &b, std::int16_t &s, float &x,
+                                        float &y) { x_image_MouseUp(i, b, s, x, y); };
+    m_text.handlers().MouseDown = [this](std::int16_t i, std::int16_t &b, std::int16_t &s, float &x,
+                                         float &y) { x_text_MouseDown(i, b, s, x, y); };
+    m_text.handlers().MouseMove = [this](std::int16_t i, std::int16_t &b, std::int16_t &s, float &x,
+                                         float &y) { x_text_MouseMove(i, b, s, x, y); };
+    m_text.handlers().MouseUp = [this](std::int16_t i, std::int16_t &b, std::int16_t &s, float &x,
+                                       float &y) { x_text_MouseUp(i, b, s, x, y); };
 
     UserControl_Initialize();
 }
@@ -113,8 +116,8 @@ const ToolItem &Strimlet::ItemSlots(int slot) const
 
 bool Strimlet::hasParts(int n) const
 {
-    return m_image.exists(n) && m_text.exists(n) && m_shadow.exists(n) && m_imageTmp.exists(n)
-           && m_tl.exists(n) && m_bl.exists(n) && m_ll.exists(n) && m_rl.exists(n);
+    return m_image.exists(n) && m_text.exists(n) && m_shadow.exists(n) && m_imageTmp.exists(n) &&
+           m_tl.exists(n) && m_bl.exists(n) && m_ll.exists(n) && m_rl.exists(n);
 }
 
 void Strimlet::notify(const QString &property)
@@ -160,7 +163,8 @@ void Strimlet::AddItem(const QString &Item, const QString &ID, const QString &pi
     notify(u"ItemEnabled"_s);
 }
 
-void Strimlet::EditItem(std::int16_t num, const QString &Item, const QString &ID, const QString &pic)
+void Strimlet::EditItem(std::int16_t num, const QString &Item, const QString &ID,
+                        const QString &pic)
 {
     Q_UNUSED(ID);
     // Slot 0 is the template, never an item.
@@ -359,8 +363,8 @@ void Strimlet::paintHot(int n)
     if (!picture)
         return;
     const QSize size = pictureSize(*picture);
-    m_painter->PaintNormalStdPic(m_image(n).hDC(), 0, 0, size.width(), size.height(),
-                                 picture.get(), 0, 0);
+    m_painter->PaintNormalStdPic(m_image(n).hDC(), 0, 0, size.width(), size.height(), picture.get(),
+                                 0, 0);
 }
 
 // ---- the control's own events
@@ -474,42 +478,48 @@ void Strimlet::UserControl_MouseUp(std::int16_t &Button, std::int16_t &Shift, fl
         m_events->ItemSelect(ItemSlots(hit).Key, Button, Shift, X, Y);
 }
 
-void Strimlet::x_image_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_image_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                                 float &X, float &Y)
 {
     float x = X + float(m_image(Index).Left());
     float y = Y + float(m_image(Index).Top());
     UserControl_MouseDown(Button, Shift, x, y);
 }
 
-void Strimlet::x_image_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_image_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                                 float &X, float &Y)
 {
     float x = X + float(m_image(Index).Left());
     float y = Y + float(m_image(Index).Top());
     UserControl_MouseMove(Button, Shift, x, y);
 }
 
-void Strimlet::x_image_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_image_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                               float &X, float &Y)
 {
     float x = X + float(m_image(Index).Left());
     float y = Y + float(m_image(Index).Top());
     UserControl_MouseUp(Button, Shift, x, y);
 }
 
-void Strimlet::x_text_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_text_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                                float &X, float &Y)
 {
     float x = float(X / TwipsPerPixel + m_text(Index).Left());
     float y = float(Y / TwipsPerPixel + m_text(Index).Top());
     UserControl_MouseDown(Button, Shift, x, y);
 }
 
-void Strimlet::x_text_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_text_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                                float &X, float &Y)
 {
     float x = float(X / TwipsPerPixel + m_text(Index).Left());
     float y = float(Y / TwipsPerPixel + m_text(Index).Top());
     UserControl_MouseMove(Button, Shift, x, y);
 }
 
-void Strimlet::x_text_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_text_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                              float &X, float &Y)
 {
     float x = float(X / TwipsPerPixel + m_text(Index).Left());
     float y = float(Y / TwipsPerPixel + m_text(Index).Top());

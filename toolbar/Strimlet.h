@@ -53,7 +53,6 @@ public:
     ToolItem &ItemSlots(int slot);
     const ToolItem &ItemSlots(int slot) const;
 
-
     PartArray<Label> &x_text() { return m_text; }
     PartArray<Label> &x_Shadow() { return m_shadow; }
     PartArray<IconBox> &x_image() { return m_image; }
@@ -69,18 +68,30 @@ public:
 
     // The two seams to the host: events, and the notice that a saved property changed.
     void setEvents(StrimletEvents *events) { m_events = events; }
-    void setPropertyChangedNotice(PropertyChangedNotice notice) { m_propertyChanged = std::move(notice); }
+    void setPropertyChangedNotice(PropertyChangedNotice notice)
+    {
+        m_propertyChanged = std::move(notice);
+    }
 
     // The mouse handlers of the surface and of the parts, as the runtime calls them.
-    void UserControl_MouseDown(std::int16_t &Button, std::int16_t &Shift, float &X, float &Y) override;
-    void UserControl_MouseMove(std::int16_t &Button, std::int16_t &Shift, float &X, float &Y) override;
-    void UserControl_MouseUp(std::int16_t &Button, std::int16_t &Shift, float &X, float &Y) override;
-    void x_image_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_image_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_image_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_text_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_text_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_text_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
+    void UserControl_MouseDown(std::int16_t &Button, std::int16_t &Shift, float &X,
+                               float &Y) override;
+    void UserControl_MouseMove(std::int16_t &Button, std::int16_t &Shift, float &X,
+                               float &Y) override;
+    void UserControl_MouseUp(std::int16_t &Button, std::int16_t &Shift, float &X,
+                             float &Y) override;
+    void x_image_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                           float &Y);
+    void x_image_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                           float &Y);
+    void x_image_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                         float &Y);
+    void x_text_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                          float &Y);
+    void x_text_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                          float &Y);
+    void x_text_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                        float &Y);
 
     // Left edge of slot n in pixels; its right edge is slotLeft(n + 1).
     static double slotLeft(int n) { return (n - 1) * SlotWidth + GripWidth; }

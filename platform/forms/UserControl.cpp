@@ -134,8 +134,18 @@ std::unique_ptr<UserControl::Label> UserControl::Label::clone() const
     return copy;
 }
 
-void UserControl::Label::setLeft(double v) { changed(); m_left = v; changed(); }
-void UserControl::Label::setTop(double v) { changed(); m_top = v; changed(); }
+void UserControl::Label::setLeft(double v)
+{
+    changed();
+    m_left = v;
+    changed();
+}
+void UserControl::Label::setTop(double v)
+{
+    changed();
+    m_top = v;
+    changed();
+}
 void UserControl::Label::Move(double left, double top, double width, double height)
 {
     changed();
@@ -145,17 +155,46 @@ void UserControl::Label::Move(double left, double top, double width, double heig
     m_height = height;
     changed();
 }
-void UserControl::Label::setCaption(const QString &caption) { m_caption = caption; changed(); }
-void UserControl::Label::setForeColor(OleColor color) { m_foreColor = color; changed(); }
-void UserControl::Label::setFontName(const QString &name) { m_fontName = name; changed(); }
-void UserControl::Label::setFontSize(double points) { m_fontSize = points; changed(); }
-void UserControl::Label::setFontBold(bool bold) { m_bold = bold; changed(); }
-void UserControl::Label::setFontItalic(bool italic) { m_italic = italic; changed(); }
-void UserControl::Label::setEnabled(bool enabled) { m_enabled = enabled; changed(); }
+void UserControl::Label::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    changed();
+}
+void UserControl::Label::setForeColor(OleColor color)
+{
+    m_foreColor = color;
+    changed();
+}
+void UserControl::Label::setFontName(const QString &name)
+{
+    m_fontName = name;
+    changed();
+}
+void UserControl::Label::setFontSize(double points)
+{
+    m_fontSize = points;
+    changed();
+}
+void UserControl::Label::setFontBold(bool bold)
+{
+    m_bold = bold;
+    changed();
+}
+void UserControl::Label::setFontItalic(bool italic)
+{
+    m_italic = italic;
+    changed();
+}
+void UserControl::Label::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    changed();
+}
 
 QRect UserControl::Label::pixelRect() const
 {
-    return QRect(onPixels(m_left, m_top), QSize(int(std::lround(m_width)), int(std::lround(m_height))));
+    return QRect(onPixels(m_left, m_top),
+                 QSize(int(std::lround(m_width)), int(std::lround(m_height))));
 }
 
 void UserControl::Label::draw(QPainter &painter) const
@@ -282,9 +321,18 @@ COLORREF UserControl::IconBox::backRgb() const
     return RGB(BYTE(qRed(rgb)), BYTE(qGreen(rgb)), BYTE(qBlue(rgb)));
 }
 
-int UserControl::IconBox::ScaleWidth() const { return m_image->width(); }
-int UserControl::IconBox::ScaleHeight() const { return m_image->height(); }
-HDC UserControl::IconBox::hDC() const { return m_image->hdc(); }
+int UserControl::IconBox::ScaleWidth() const
+{
+    return m_image->width();
+}
+int UserControl::IconBox::ScaleHeight() const
+{
+    return m_image->height();
+}
+HDC UserControl::IconBox::hDC() const
+{
+    return m_image->hdc();
+}
 
 QImage UserControl::IconBox::image() const
 {
@@ -322,9 +370,18 @@ void UserControl::IconBox::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, gdi::toImage(m_image->hdc()));
 }
 
-void UserControl::IconBox::mousePressEvent(QMouseEvent *event) { mouse(MouseKind::Down, event); }
-void UserControl::IconBox::mouseMoveEvent(QMouseEvent *event) { mouse(MouseKind::Move, event); }
-void UserControl::IconBox::mouseReleaseEvent(QMouseEvent *event) { mouse(MouseKind::Up, event); }
+void UserControl::IconBox::mousePressEvent(QMouseEvent *event)
+{
+    mouse(MouseKind::Down, event);
+}
+void UserControl::IconBox::mouseMoveEvent(QMouseEvent *event)
+{
+    mouse(MouseKind::Move, event);
+}
+void UserControl::IconBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    mouse(MouseKind::Up, event);
+}
 
 void UserControl::IconBox::mouse(MouseKind kind, QMouseEvent *event)
 {
@@ -413,8 +470,7 @@ void UserControl::clearSurface()
     }
 }
 
-void UserControl::Line(double x1, double y1, double x2, double y2, OleColor color,
-                       LineStyle style)
+void UserControl::Line(double x1, double y1, double x2, double y2, OleColor color, LineStyle style)
 {
     if (m_surface.size() != size())
         clearSurface();
@@ -426,8 +482,12 @@ void UserControl::Line(double x1, double y1, double x2, double y2, OleColor colo
     const QPoint b = onPixels(x2, y2);
     const QRect box = QRect(a, b).normalized();
     switch (style) {
-    case LineStyle::Line: drawOpenLine(painter, a, b, c); break;
-    case LineStyle::BoxFilled: painter.fillRect(box, c); break;
+    case LineStyle::Line:
+        drawOpenLine(painter, a, b, c);
+        break;
+    case LineStyle::BoxFilled:
+        painter.fillRect(box, c);
+        break;
     case LineStyle::Box:
         painter.fillRect(QRect(box.topLeft(), QPoint(box.right(), box.top())), c);
         painter.fillRect(QRect(QPoint(box.left(), box.bottom()), box.bottomRight()), c);
@@ -452,7 +512,7 @@ void UserControl::ReleaseCapture()
     m_captured = false;
 }
 
-template<typename F> void UserControl::deliver(const char *handler, F &&call) noexcept
+template <typename F> void UserControl::deliver(const char *handler, F &&call) noexcept
 {
     try {
         call();
@@ -491,9 +551,18 @@ void UserControl::showEvent(QShowEvent *)
     deliver("UserControl_Show", [this] { UserControl_Show(); });
 }
 
-void UserControl::mousePressEvent(QMouseEvent *event) { surfaceMouse(MouseKind::Down, event); }
-void UserControl::mouseMoveEvent(QMouseEvent *event) { surfaceMouse(MouseKind::Move, event); }
-void UserControl::mouseReleaseEvent(QMouseEvent *event) { surfaceMouse(MouseKind::Up, event); }
+void UserControl::mousePressEvent(QMouseEvent *event)
+{
+    surfaceMouse(MouseKind::Down, event);
+}
+void UserControl::mouseMoveEvent(QMouseEvent *event)
+{
+    surfaceMouse(MouseKind::Move, event);
+}
+void UserControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    surfaceMouse(MouseKind::Up, event);
+}
 
 const UserControl::Label *UserControl::labelAt(QPoint pos) const
 {
@@ -501,8 +570,8 @@ const UserControl::Label *UserControl::labelAt(QPoint pos) const
     for (const Lightweight *part : m_lightweights) {
         const auto *label = dynamic_cast<const Label *>(part);
         // Labels without mouse handlers let the pointer through to the surface.
-        if (!label || !label->Visible() || !label->Enabled() || !label->m_handlers
-            || !label->m_handlers->any() || !label->pixelRect().contains(pos))
+        if (!label || !label->Visible() || !label->Enabled() || !label->m_handlers ||
+            !label->m_handlers->any() || !label->pixelRect().contains(pos))
             continue;
         if (!hit || label->m_z > hit->m_z)
             hit = label;
@@ -548,7 +617,7 @@ void UserControl::dispatchPartMouse(const Part &part, MouseKind kind, std::int16
                                     std::int16_t shift, float x, float y)
 {
     const PartMouseHandlers &handlers = *part.m_handlers;
-    const PartMouseHandler &handler = kind == MouseKind::Down ? handlers.MouseDown
+    const PartMouseHandler &handler = kind == MouseKind::Down   ? handlers.MouseDown
                                       : kind == MouseKind::Move ? handlers.MouseMove
                                                                 : handlers.MouseUp;
     if (handler)
@@ -557,8 +626,8 @@ void UserControl::dispatchPartMouse(const Part &part, MouseKind kind, std::int16
 
 void UserControl::throwMissing(const QString &name, int index)
 {
-    throw rt::RuntimeError(ErrNoSuchElement, "Control array element '" + std::to_string(index)
-                                                 + "' doesn't exist (" + name.toStdString() + ")");
+    throw rt::RuntimeError(ErrNoSuchElement, "Control array element '" + std::to_string(index) +
+                                                 "' doesn't exist (" + name.toStdString() + ")");
 }
 
 void UserControl::throwAlreadyLoaded()

@@ -39,14 +39,13 @@ public:
 
     using OleColor = std::uint32_t;
     // (Index, Button, Shift, X, Y) as the runtime raised a part's mouse events.
-    using PartMouseHandler =
-        std::function<void(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
-                            float &X, float &Y)>;
+    using PartMouseHandler = std::function<void(std::int16_t Index, std::int16_t &Button,
+                                                std::int16_t &Shift, float &X, float &Y)>;
 
     enum class MouseKind { Down, Move, Up };
     enum class LineStyle { Line, Box, BoxFilled };
 
-    template<typename T> class PartArray;
+    template <typename T> class PartArray;
 
     struct PartMouseHandlers
     {
@@ -67,7 +66,10 @@ public:
         virtual void setVisible(bool visible);
 
     protected:
-        explicit Part(UserControl &owner) : m_owner(owner) {}
+        explicit Part(UserControl &owner)
+            : m_owner(owner)
+        {
+        }
         // The surface pixels the part covers; an invalid rectangle stands for all of them.
         virtual QRect bounds() const { return {}; }
         void changed();
@@ -77,7 +79,7 @@ public:
         const PartMouseHandlers *m_handlers = nullptr;
         bool m_visible = true;
 
-        template<typename T> friend class PartArray;
+        template <typename T> friend class PartArray;
         friend class UserControl;
     };
 
@@ -98,7 +100,10 @@ public:
     class Label : public Lightweight
     {
     public:
-        explicit Label(UserControl &owner) : Lightweight(owner) {}
+        explicit Label(UserControl &owner)
+            : Lightweight(owner)
+        {
+        }
         std::unique_ptr<Label> clone() const;
 
         double Left() const { return m_left; }
@@ -142,7 +147,10 @@ public:
     class LineShape : public Lightweight
     {
     public:
-        explicit LineShape(UserControl &owner) : Lightweight(owner) {}
+        explicit LineShape(UserControl &owner)
+            : Lightweight(owner)
+        {
+        }
         std::unique_ptr<LineShape> clone() const;
 
         double X1() const { return m_x1; }
@@ -161,10 +169,14 @@ public:
     };
 
     // A picture box used only as a holder: never shown, no window.
-    template<typename PictureT> class PictureHolder : public Part
+    template <typename PictureT> class PictureHolder : public Part
     {
     public:
-        explicit PictureHolder(UserControl &owner) : Part(owner) { m_visible = false; }
+        explicit PictureHolder(UserControl &owner)
+            : Part(owner)
+        {
+            m_visible = false;
+        }
         std::unique_ptr<PictureHolder> clone() const
         {
             auto copy = std::make_unique<PictureHolder>(m_owner);
@@ -186,10 +198,11 @@ public:
     class IconBox;
 
     // A part array: element 0 is the design-time template and lives as long as the control.
-    template<typename T> class PartArray
+    template <typename T> class PartArray
     {
     public:
-        PartArray(QString name, std::unique_ptr<T> element0) : m_name(std::move(name))
+        PartArray(QString name, std::unique_ptr<T> element0)
+            : m_name(std::move(name))
         {
             element0->m_index = 0;
             element0->m_handlers = &m_handlers;
@@ -288,7 +301,7 @@ private:
     static void throwDesignTimeUnload();
 
     // Runs one event handler; an error has no caller to go to, so it stops here.
-    template<typename F> void deliver(const char *handler, F &&call) noexcept;
+    template <typename F> void deliver(const char *handler, F &&call) noexcept;
 
     void surfaceMouse(MouseKind kind, QMouseEvent *event);
     void dispatchSurfaceMouse(MouseKind kind, std::int16_t button, std::int16_t shift, QPointF pos);

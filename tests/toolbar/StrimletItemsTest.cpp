@@ -52,9 +52,9 @@ TEST_F(StrimletItems, AddItemFillsTheSlotAndPlacesItsParts)
     EXPECT_DOUBLE_EQ(bar->x_rl()(2).Y2(), bar->ScaleHeight() - 2);
     EXPECT_DOUBLE_EQ(bar->x_ll()(2).Y2(), bar->ScaleHeight() - 3);
 
-    EXPECT_EQ(notices, QStringList({u"ItemKey"_s, u"ItemPicture"_s, u"ItemCaption"_s,
-                                    u"ItemEnabled"_s, u"ItemKey"_s, u"ItemPicture"_s,
-                                    u"ItemCaption"_s, u"ItemEnabled"_s}));
+    EXPECT_EQ(notices,
+              QStringList({u"ItemKey"_s, u"ItemPicture"_s, u"ItemCaption"_s, u"ItemEnabled"_s,
+                           u"ItemKey"_s, u"ItemPicture"_s, u"ItemCaption"_s, u"ItemEnabled"_s}));
 }
 
 TEST_F(StrimletItems, FortiethAddItemSucceedsAndTheFortyFirstFails)
@@ -78,9 +78,9 @@ TEST_F(StrimletItems, RemoveButtonMovesContentsDown)
     {
         const char *name;
         std::int16_t num;
-        QStringList keys;       // slots 1..3 afterwards
+        QStringList keys; // slots 1..3 afterwards
         QStringList captions;
-        QString freedKey;       // what slot 4 keeps
+        QString freedKey; // what slot 4 keeps
     };
     const Row rows[] = {
         {"middle", 2, {u"k1"_s, u"k3"_s, u"k4"_s}, {u"c1"_s, u"c3"_s, u"c4"_s}, u"k4"_s},
@@ -161,7 +161,8 @@ TEST_F(StrimletItems, NumbersAtOrBelowZeroNeverTouchTheTemplate)
                   rt::ErrSubscriptOutOfRange);
     }
     bar->setNumberItems(-1);
-    EXPECT_EQ(errorNumber([&] { bar->AddItem(u"x"_s, u"y"_s, u""_s); }), rt::ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber([&] { bar->AddItem(u"x"_s, u"y"_s, u""_s); }),
+              rt::ErrSubscriptOutOfRange);
     EXPECT_EQ(bar->ItemSlots(0).Key, u"NONE"_s);
     EXPECT_EQ(bar->ItemSlots(0).Caption, u""_s);
     EXPECT_EQ(bar->ItemSlots(1).Key, u"k1"_s);

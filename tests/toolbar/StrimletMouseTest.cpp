@@ -23,10 +23,10 @@ TEST_F(StrimletMouse, HitTestOnWholePixels)
         float reportedX;
     };
     const Row rows[] = {
-        {5, "NONE", 5},    {15, "NONE", 15},  {16, "k1", 1},     {81, "k1", 66},
-        {82, "k2", 67},    {148, "k2", 133},  {149, "k3", 134},  {215, "k3", 200},
-        {216, "k4", 201},  {281, "k4", 266},  {282, "k5", 267},  {482, "k8", 467},
-        {548, "k8", 533},  {549, "NONE", 534}, {590, "NONE", 575},
+        {5, "NONE", 5},   {15, "NONE", 15},   {16, "k1", 1},      {81, "k1", 66},
+        {82, "k2", 67},   {148, "k2", 133},   {149, "k3", 134},   {215, "k3", 200},
+        {216, "k4", 201}, {281, "k4", 266},   {282, "k5", 267},   {482, "k8", 467},
+        {548, "k8", 533}, {549, "NONE", 534}, {590, "NONE", 575},
     };
     for (const Row &row : rows) {
         recorder.events.clear();
@@ -37,7 +37,9 @@ TEST_F(StrimletMouse, HitTestOnWholePixels)
         EXPECT_EQ(e.itemId, QString::fromLatin1(row.key)) << "x " << row.x;
         EXPECT_FLOAT_EQ(e.x, row.reportedX) << "x " << row.x;
         EXPECT_FLOAT_EQ(e.y, 2);
-        const int hot = QString::fromLatin1(row.key) == u"NONE"_s ? 0 : QString::fromLatin1(row.key).mid(1).toInt();
+        const int hot = QString::fromLatin1(row.key) == u"NONE"_s
+                            ? 0
+                            : QString::fromLatin1(row.key).mid(1).toInt();
         EXPECT_EQ(bar->HotItem(), hot) << "x " << row.x;
     }
 }

@@ -102,16 +102,21 @@ Strimlet::~Strimlet()
 
 // ---- data
 
+static std::size_t slotIndex(int slot)
+{
+    if (slot < 0 || slot > Strimlet::MaxItems)
+        throw rt::RuntimeError(rt::ErrSubscriptOutOfRange);
+    return std::size_t(slot);
+}
+
 ToolItem &Strimlet::ItemSlots(int slot)
 {
-    if (slot < 0 || slot > MaxItems)
-        throw rt::RuntimeError(rt::ErrSubscriptOutOfRange);
-    return m_slots[std::size_t(slot)];
+    return m_slots[slotIndex(slot)];
 }
 
 const ToolItem &Strimlet::ItemSlots(int slot) const
 {
-    return const_cast<Strimlet *>(this)->ItemSlots(slot);
+    return m_slots[slotIndex(slot)];
 }
 
 bool Strimlet::hasParts(int n) const

@@ -44,6 +44,7 @@ public:
     void setNumberItems(std::int16_t count) { m_numberItems = count; }
     std::int16_t Item() const { return m_item; }
     void setItem(std::int16_t item) { m_item = item; }
+    // The path alone; showing the control loads it as the background picture (setPicture).
     const QString &BackPic() const { return m_backPic; }
     void setBackPic(const QString &path) { m_backPic = path; }
     std::int16_t HotItem() const { return m_hotItem; }

@@ -1,5 +1,8 @@
 #include "StrimletFixture.h"
 
+#include <QTest>
+#include <QWindow>
+
 namespace {
 
 class StrimletMouse : public StrimletFixture
@@ -194,6 +197,36 @@ TEST_F(StrimletMouse, PartsForwardInSurfacePixels)
     EXPECT_EQ(recorder.events[0].itemId, u"k2"_s);
     EXPECT_NEAR(recorder.events[0].x, (90 - 84) + 83.667 - 15, 1e-3);
     EXPECT_NEAR(recorder.events[0].y, 40, 1e-3);
+}
+
+TEST_F(StrimletMouse, DisabledIconBoxPassesThePointerToTheSurface)
+{
+    bar->x_image()(3).setEnabled(false);
+    const QPoint inBox = bar->x_image()(3).geometry().center();
+    press(inBox.x(), inBox.y());
+    ASSERT_EQ(recorder.names(), QStringList({u"MouseDown"_s}));
+    EXPECT_EQ(recorder.events[0].itemId, u"k3"_s);
+    EXPECT_FLOAT_EQ(recorder.events[0].x, float(inBox.x() - 15)) << "surface pixels, not the box's";
+}
+
+TEST_F(StrimletMouse, ThroughTheWindowSystem)
+{
+    // Through the host's window, so the window system picks the widget under the pointer.
+    QWindow *window = host->windowHandle();
+    ASSERT_TRUE(window);
+    QTest::mouseMove(window, QPoint(100, 20));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+    ASSERT_EQ(recorder.names(),
+              QStringList({u"Mousemove"_s, u"MouseDown"_s, u"MouseUp"_s, u"ItemSelect"_s}));
+    EXPECT_EQ(recorder.events[3].itemId, u"k2"_s);
+    EXPECT_EQ(bar->HotItem(), 2);
+
+    // Below the control, over the host: the capture still brings the move to the control.
+    QTest::mouseMove(window, QPoint(100, 70));
+    EXPECT_EQ(recorder.events.back().name, u"Mousemove"_s);
+    EXPECT_FLOAT_EQ(recorder.events.back().y, 70);
+    EXPECT_EQ(bar->HotItem(), 0);
+    EXPECT_FALSE(bar->hasCapture());
 }
 
 TEST_F(StrimletMouse, EmptyKeyIsReported)

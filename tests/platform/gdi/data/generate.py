@@ -196,6 +196,10 @@ def malformed():
     write(BAD / "ico_colour_table_truncated.ico", ico([(32, 32, 8, info_header(32, 64, 8) + b"\0" * 100)]))
     write(BAD / "ico_png_garbage.ico", ico([(32, 32, 32, b"\x89PNG\r\n\x1a\n" + b"\x00garbage" * 10)]))
     write(BAD / "ico_png_truncated.ico", ico([(32, 32, 32, png(32, 32, solid(32, 32, (1, 2, 3, 255)))[:40])]))
+    huge = bytearray(png(1, 1, [[(1, 2, 3, 255)]]))
+    huge[16:24] = struct.pack(">II", 100000, 100000)
+    huge[29:33] = struct.pack(">I", zlib.crc32(bytes(huge[12:29])) & 0xFFFFFFFF)
+    write(BAD / "ico_png_huge_dimensions.ico", ico([(0, 0, 32, bytes(huge))]))
     write(BAD / "ico_image_too_small_for_header.ico", ico([(32, 32, 24, b"\x28\0\0")]))
 
 

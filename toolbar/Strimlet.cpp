@@ -1,5 +1,7 @@
 #include "Strimlet.h"
 
+#include "ResumeNext.h"
+
 #include "LoadPicture.h"
 #include "PaintEffects.h"
 #include "RuntimeError.h"
@@ -400,12 +402,8 @@ void Strimlet::UserControl_Show()
 {
     // A background file that cannot be loaded leaves the control without a background picture:
     // showing has no caller to report to.
-    try {
-        setPicture(LoadPicture(m_backPic));
-    } catch (const rt::RuntimeError &error) {
-        qWarning("Strimlet: background picture not loaded: %s", error.what());
+    if (!rt::resumeNext([this] { setPicture(LoadPicture(m_backPic)); }))
         setPicture(nullptr);
-    }
     RefreshItems();
 }
 

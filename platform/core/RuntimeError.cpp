@@ -20,6 +20,9 @@ std::string standardErrorText(int number)
     case ErrPathNotFound: return "Path not found";
     case ErrObjectNotSet: return "Object variable or With block variable not set";
     case ErrInvalidUseOfNull: return "Invalid use of Null";
+    case ErrNoSuchControlArrayElement: return "Control array element doesn't exist";
+    case ErrObjectAlreadyLoaded: return "Object already loaded";
+    case ErrCantUnloadDesignTime: return "Can't unload controls created at design time";
     case ErrInvalidPropertyValue: return "Invalid property value";
     case ErrCantCreateObject: return "Can't create object";
     case ErrObjectDoesntSupport: return "Object doesn't support this property or method";

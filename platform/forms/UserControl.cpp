@@ -1,5 +1,7 @@
 #include "UserControl.h"
 
+#include "ResumeNext.h"
+
 #include "Gdi.h"
 #include "GdiQt.h"
 #include "RuntimeError.h"
@@ -16,9 +18,6 @@
 
 namespace {
 
-constexpr int ErrObjectAlreadyLoaded = 360;
-constexpr int ErrCantUnloadDesignTime = 362;
-constexpr int ErrNoSuchElement = 340;
 
 std::int16_t buttonNumber(Qt::MouseButtons buttons)
 {
@@ -512,15 +511,11 @@ void UserControl::ReleaseCapture()
     m_captured = false;
 }
 
-template <typename F> void UserControl::deliver(const char *handler, F &&call) noexcept
+// The control's own handlers have no caller to report to: an error ends the handler silently and
+// never reaches the host.
+template <typename F> void UserControl::deliver(const char *, F &&call) noexcept
 {
-    try {
-        call();
-    } catch (const rt::RuntimeError &error) {
-        qWarning("%s: error %d: %s", handler, error.number(), error.what());
-    } catch (const std::exception &error) {
-        qWarning("%s: %s", handler, error.what());
-    }
+    rt::resumeNext(std::forward<F>(call));
 }
 
 void UserControl::paintEvent(QPaintEvent *event)
@@ -626,16 +621,16 @@ void UserControl::dispatchPartMouse(const Part &part, MouseKind kind, std::int16
 
 void UserControl::throwMissing(const QString &name, int index)
 {
-    throw rt::RuntimeError(ErrNoSuchElement, "Control array element '" + std::to_string(index) +
+    throw rt::RuntimeError(rt::ErrNoSuchControlArrayElement, "Control array element '" + std::to_string(index) +
                                                  "' doesn't exist (" + name.toStdString() + ")");
 }
 
 void UserControl::throwAlreadyLoaded()
 {
-    throw rt::RuntimeError(ErrObjectAlreadyLoaded, "Object already loaded");
+    throw rt::RuntimeError(rt::ErrObjectAlreadyLoaded, "Object already loaded");
 }
 
 void UserControl::throwDesignTimeUnload()
 {
-    throw rt::RuntimeError(ErrCantUnloadDesignTime, "Can't unload controls created at design time");
+    throw rt::RuntimeError(rt::ErrCantUnloadDesignTime, "Can't unload controls created at design time");
 }

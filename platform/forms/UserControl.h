@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Twips.h"
+
 #include "StdPicture.h"
 
 #include <QImage>
@@ -34,7 +36,7 @@ class UserControl : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int TwipsPerPixel = 15;
+    static constexpr int TwipsPerPixel = ::TwipsPerPixel;
     static constexpr double twipsToPixels(double twips) { return twips / TwipsPerPixel; }
 
     using OleColor = std::uint32_t;

@@ -1,10 +1,11 @@
+#include "Forms.h"
 #include "Form.h"
 #include "FormHolder.h"
-#include "Forms.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -86,8 +87,8 @@ TEST_F(FormsTest, LoadRunsHiddenAndKeepsLoadOrderUntilUnload)
     EXPECT_EQ(loadedNames(), (QStringList{u"b"_s, u"c"_s}));
     flushDeletes();
     EXPECT_TRUE(gone.isNull());
-    EXPECT_EQ(g_log, (QStringList{u"b.Load visible=0"_s, u"a.Load visible=0"_s, u"c.Load visible=0"_s,
-                                  u"a.QueryUnload 1"_s, u"a.Unload"_s}));
+    EXPECT_EQ(g_log, (QStringList{u"b.Load visible=0"_s, u"a.Load visible=0"_s,
+                                  u"c.Load visible=0"_s, u"a.QueryUnload 1"_s, u"a.Unload"_s}));
 }
 
 TEST_F(FormsTest, CancelledUnloadKeepsTheWindowAndCloseBoxReportsReasonZero)
@@ -117,7 +118,10 @@ TEST_F(FormsTest, DestroyedWindowLeavesTheList)
 TEST_F(FormsTest, HolderCreatesOnFirstTouchAndAfreshAfterUnload)
 {
     int made = 0;
-    FormHolder<TestForm> holder([&made] { ++made; return new TestForm(u"held"_s); });
+    FormHolder<TestForm> holder([&made] {
+        ++made;
+        return new TestForm(u"held"_s);
+    });
     EXPECT_EQ(holder.peek(), nullptr);
     TestForm *first = holder.get();
     EXPECT_EQ(holder.operator->(), first);
@@ -139,4 +143,19 @@ TEST_F(FormsTest, LoadHandlerMayUnloadItsOwnWindow)
     holder.get();
     EXPECT_EQ(Forms::Count(), 0);
     EXPECT_FALSE(holder.isHeld());
+}
+
+TEST_F(FormsTest, ModalShowReturnsOnceTheWindowIsHidden)
+{
+    auto *dialog = new TestForm(u"dialog"_s);
+    bool shownDuringModal = false;
+    QTimer::singleShot(0, dialog, [&] {
+        shownDuringModal = dialog->isVisible() && dialog->isModal();
+        dialog->Hide();
+    });
+    dialog->Show(vbModal);
+    EXPECT_TRUE(shownDuringModal);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->isLoaded());
 }

@@ -1,4 +1,5 @@
 #include "TestConfigHome.h"
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     // A whole test program shares one private configuration folder; tests that need a clean
     // one make their own TestConfigHome.
+    applyTestEnvironment();
     TestConfigHome configHome;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -25,3 +25,9 @@ TEST(ResumeNext, SkipsAFailingStatementAndGoesOn)
     EXPECT_TRUE(rt::resumeNext([&] { ++ran; }));
     EXPECT_EQ(ran, 2);
 }
+
+TEST(TestEnvironment, EveryEntryIsSet)
+{
+    EXPECT_STREQ(getenv("A"), "1");
+    EXPECT_STREQ(getenv("B"), "2 \"x\"");
+}

@@ -42,6 +42,9 @@ Connection::Connection(const QString &path)
         // database fails here.
         Statement probe(m_db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
         probe.step();
+        // Reading pages through a mapping saves a copy per page on long page texts.
+        Statement mmap(m_db, QStringLiteral("PRAGMA mmap_size = 268435456"));
+        mmap.step();
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;

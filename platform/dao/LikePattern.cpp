@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <memory>
 
 namespace dao {
@@ -153,6 +154,9 @@ bool LikePattern::matches(const char *utf8, qsizetype length) const
     const unsigned char *si = text;
     size_t starPi = SIZE_MAX;
     const unsigned char *starSi = nullptr;
+    size_t cacheFor = SIZE_MAX;
+    const unsigned char *nextLower = nullptr;
+    const unsigned char *nextUpper = nullptr;
     for (;;) {
         if (pi < n && m_elements[pi].kind == Element::Star) {
             starPi = ++pi;
@@ -177,13 +181,25 @@ bool LikePattern::matches(const char *utf8, qsizetype length) const
         if (starPi == SIZE_MAX || starSi >= end)
             return false;
         decode(starSi, end);
-        // After a star, skip straight to the next place where an ASCII literal can start.
+        // After a star, skip straight to the next place where an ASCII literal can start;
+        // the next place of each case is remembered, so the text is scanned once.
         const Element &after = m_elements[starPi];
         if (after.kind == Element::Literal && after.ch < 0x80) {
             const unsigned char lower = static_cast<unsigned char>(after.ch);
             const unsigned char upper = (lower >= 'a' && lower <= 'z') ? lower - 32 : lower;
-            while (starSi < end && *starSi != lower && *starSi != upper)
-                ++starSi;
+            if (cacheFor != starPi) {
+                cacheFor = starPi;
+                nextLower = nextUpper = nullptr;
+            }
+            auto find = [end](const unsigned char *from, unsigned char c) {
+                const void *hit = std::memchr(from, c, size_t(end - from));
+                return hit ? static_cast<const unsigned char *>(hit) : end;
+            };
+            if (!nextLower || nextLower < starSi)
+                nextLower = find(starSi, lower);
+            if (upper != lower && (!nextUpper || nextUpper < starSi))
+                nextUpper = find(starSi, upper);
+            starSi = (upper != lower && nextUpper < nextLower) ? nextUpper : nextLower;
             if (starSi == end)
                 return false;
         }

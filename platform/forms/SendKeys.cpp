@@ -204,7 +204,8 @@ void deliver(QEvent *event, bool wait)
     }
 }
 
-void deliver(const Keystroke &stroke, bool wait)
+// Reports the key of every release it sends.
+void deliver(const Keystroke &stroke, bool wait, const std::function<void(int)> &released)
 {
     // Modifier keys go down before the key and come up after it, as on a keyboard.
     struct Mod
@@ -224,10 +225,12 @@ void deliver(const Keystroke &stroke, bool wait)
     }
     deliver(new QKeyEvent(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text), wait);
     deliver(new QKeyEvent(QEvent::KeyRelease, stroke.key, stroke.modifiers, stroke.text), wait);
+    released(stroke.key);
     for (auto it = std::rbegin(mods); it != std::rend(mods); ++it) {
         if (down & it->modifier) {
             down &= ~it->modifier;
             deliver(new QKeyEvent(QEvent::KeyRelease, it->key, down), wait);
+            released(it->key);
         }
     }
 }
@@ -237,17 +240,25 @@ void deliver(const Keystroke &stroke, bool wait)
 void SendKeys(const QString &keys, bool wait)
 {
     const std::vector<Keystroke> strokes = parse(keys);
+    KeystrokeFinish finish;
+    if (wait && waiter()) {
+        if (QObject *target = QGuiApplication::focusObject())
+            finish = waiter()(target);
+    }
+    int lastReleased = Qt::Key_unknown;
+    QHash<int, int> releases;
     for (const Keystroke &stroke : strokes) {
-        deliver(stroke, wait);
+        deliver(stroke, wait, [&](int key) {
+            lastReleased = key;
+            ++releases[key];
+        });
         if (wait) {
             // Handlers that react by posting (a focus change, a queued signal) finish too.
             QCoreApplication::processEvents();
         }
     }
-    if (wait && waiter()) {
-        if (QObject *target = QGuiApplication::focusObject())
-            waiter()(target);
-    }
+    if (finish)
+        finish(lastReleased, releases.value(lastReleased));
 }
 
 QString escapeSendKeys(const QString &text)

@@ -23,9 +23,13 @@ void SendKeys(const QString &keys, bool wait = false);
 // The keystroke text that types text exactly, character for character.
 QString escapeSendKeys(const QString &text);
 
-// Widgets that hand their input to another process (a web page) finish the keystrokes
-// later than their event handler returns; the waiter, when set, waits for that.
-using KeystrokeWaiter = std::function<void(QObject *target)>;
+// Widgets that hand their input to another process (a web page) finish keystrokes later than
+// their event handler returns. Before keystrokes sent with wait, the waiter is asked about the
+// focused target; the function it gives back (if any) runs after the last keystroke, with the
+// key of the last key release sent and how many releases of that key were sent, and returns
+// once the target has processed them.
+using KeystrokeFinish = std::function<void(int lastReleasedKey, int releases)>;
+using KeystrokeWaiter = std::function<KeystrokeFinish(QObject *target)>;
 void setKeystrokeWaiter(KeystrokeWaiter waiter);
 
 } // namespace forms

@@ -118,14 +118,21 @@ TEST(SendKeys, BadSyntaxIsAnErrorAndSendsNothing)
     EXPECT_EQ(w.first->text(), QStringLiteral("sentinel"));
 }
 
-TEST(SendKeys, WaiterRunsForTheFocusedTarget)
+TEST(SendKeys, WaiterHearsOfTheLastRelease)
 {
     KeysWindow w;
     QObject *waitedFor = nullptr;
-    forms::setKeystrokeWaiter([&](QObject *target) { waitedFor = target; });
-    SendKeys(QStringLiteral("a"), true);
+    std::vector<std::pair<int, int>> finished;
+    forms::setKeystrokeWaiter([&](QObject *target) -> forms::KeystrokeFinish {
+        waitedFor = target;
+        return [&](int key, int releases) { finished.emplace_back(key, releases); };
+    });
+    SendKeys(QStringLiteral("^C"), true);
+    SendKeys(QStringLiteral("aba"), true);
+    SendKeys(QStringLiteral("x"), false); // without wait nobody waits
     forms::setKeystrokeWaiter({});
     EXPECT_EQ(waitedFor, w.first);
+    EXPECT_EQ(finished, (std::vector<std::pair<int, int>>{{Qt::Key_Control, 1}, {Qt::Key_A, 2}}));
 }
 
 TEST(Clipboard, TextRoundTripAndCopyByKeys)

@@ -102,11 +102,13 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     Label1->setAttribute(Qt::WA_TranslucentBackground);
     setColors(Label1, Qt::white, Qt::transparent);
 
-    connect(main.sdb, &QAction::triggered, this, &DatabaseLookup::sdb_Click);
-    connect(main.adb, &QAction::triggered, this, &DatabaseLookup::adb_Click);
-    connect(main.Capture, &QAction::triggered, this, &DatabaseLookup::Capture_Click);
-    connect(main.eURL, &QAction::triggered, this, &DatabaseLookup::eURL_Click);
-    connect(main.etext, &QAction::triggered, this, &DatabaseLookup::etext_Click);
+    // Menu handlers run once the menu is gone and the keyboard focus is back where it was, so
+    // the capture's keystrokes reach the page and the band's focus is not taken back.
+    connect(main.sdb, &QAction::triggered, this, &DatabaseLookup::sdb_Click, Qt::QueuedConnection);
+    connect(main.adb, &QAction::triggered, this, &DatabaseLookup::adb_Click, Qt::QueuedConnection);
+    connect(main.Capture, &QAction::triggered, this, &DatabaseLookup::Capture_Click, Qt::QueuedConnection);
+    connect(main.eURL, &QAction::triggered, this, &DatabaseLookup::eURL_Click, Qt::QueuedConnection);
+    connect(main.etext, &QAction::triggered, this, &DatabaseLookup::etext_Click, Qt::QueuedConnection);
     connect(image1, &QPushButton::clicked, this, &DatabaseLookup::Image1_Click);
     connect(Command5, &QPushButton::clicked, this, &DatabaseLookup::Command5_Click);
     connect(List1, &QListWidget::itemDoubleClicked, this, &DatabaseLookup::List1_DblClick);

@@ -198,7 +198,7 @@ TEST_F(DatabaseLookupTest, BandShowHideClear)
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     main->sdb->trigger();
-    EXPECT_TRUE(main->bandVisible(3));
+    QTRY_VERIFY(main->bandVisible(3));
     EXPECT_TRUE(lookup->qry->hasFocus());
 
     lookup->qry->setText(QStringLiteral("kept"));
@@ -207,7 +207,7 @@ TEST_F(DatabaseLookupTest, BandShowHideClear)
     EXPECT_FALSE(main->bandVisible(3));
     EXPECT_EQ(lookup->List1->count(), 0);
     main->sdb->trigger();
-    EXPECT_TRUE(main->bandVisible(3));
+    QTRY_VERIFY(main->bandVisible(3));
     EXPECT_EQ(lookup->qry->text(), QStringLiteral("kept"));
 
     lookup->List1->addItem(QStringLiteral("line"));
@@ -221,7 +221,7 @@ TEST_F(DatabaseLookupTest, FrameClickBeepsButItsControlsDoNot)
 {
     int beeps = 0;
     lookup->beep = [&] { ++beeps; };
-    main->sdb->trigger();
+    lookup->sdb_Click();
     QTest::mouseClick(main->Frame1, Qt::LeftButton, {}, QPoint(5, main->Frame1->height() - 5));
     EXPECT_EQ(beeps, 1);
     QTest::mouseClick(lookup->Command1, Qt::LeftButton);

@@ -53,6 +53,7 @@ TEST_F(CaptureEngine, PageTextArrivesWhole)
 
     installWebInputWait();
     main->Capture->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 10000);
     ASSERT_EQ(messages, QStringList{QStringLiteral("All the text on this page has been added to your database.")});
     const QStringList stored = rows(QStringLiteral("webcapt.mdb"));
     ASSERT_EQ(stored.size(), 1);

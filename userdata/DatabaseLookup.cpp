@@ -30,7 +30,8 @@ namespace {
 const QString kBookmarkFile = u"/url.mdb"_s;
 const QString kPageTextFile = u"/webcapt.mdb"_s;
 const QString kSearchQuery = u"select * from [tURL] where [%1] like ?"_s;
-const QString kUpdateFailed = u"There was an error updating the database. You may already have an entry for this page!"_s;
+const QString kUpdateFailed =
+    u"There was an error updating the database. You may already have an entry for this page!"_s;
 
 QFont arial(qreal points)
 {
@@ -58,8 +59,10 @@ QPushButton *button(QWidget *parent, const QString &caption, QRect place)
 
 } // namespace
 
-const QString DatabaseLookup::BookmarkQuery = u"select [Title],[URL] from [tURL] Order by [Title]"_s;
-const QString DatabaseLookup::PageTextQuery = u"select [Title],[URL],[Text] from [tURL] Order by [Title]"_s;
+const QString DatabaseLookup::BookmarkQuery =
+    u"select [Title],[URL] from [tURL] Order by [Title]"_s;
+const QString DatabaseLookup::PageTextQuery =
+    u"select [Title],[URL],[Text] from [tURL] Order by [Title]"_s;
 
 DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     : QObject(&main)
@@ -94,7 +97,9 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     Command2 = button(frame, u"Hide"_s, twipsRect(7680, 1080, 975, 255));
     Command2->setObjectName(u"Command2"_s);
 
-    Label1 = new QLabel(u"Type part of page title / content and click on search. This will search the database."_s, frame);
+    Label1 = new QLabel(
+        u"Type part of page title / content and click on search. This will search the database."_s,
+        frame);
     Label1->setObjectName(u"Label1"_s);
     Label1->setGeometry(twipsRect(600, 1560, 6495, 255));
     Label1->setAlignment(Qt::AlignCenter);
@@ -106,9 +111,12 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     // the capture's keystrokes reach the page and the band's focus is not taken back.
     connect(main.sdb, &QAction::triggered, this, &DatabaseLookup::sdb_Click, Qt::QueuedConnection);
     connect(main.adb, &QAction::triggered, this, &DatabaseLookup::adb_Click, Qt::QueuedConnection);
-    connect(main.Capture, &QAction::triggered, this, &DatabaseLookup::Capture_Click, Qt::QueuedConnection);
-    connect(main.eURL, &QAction::triggered, this, &DatabaseLookup::eURL_Click, Qt::QueuedConnection);
-    connect(main.etext, &QAction::triggered, this, &DatabaseLookup::etext_Click, Qt::QueuedConnection);
+    connect(main.Capture, &QAction::triggered, this, &DatabaseLookup::Capture_Click,
+            Qt::QueuedConnection);
+    connect(main.eURL, &QAction::triggered, this, &DatabaseLookup::eURL_Click,
+            Qt::QueuedConnection);
+    connect(main.etext, &QAction::triggered, this, &DatabaseLookup::etext_Click,
+            Qt::QueuedConnection);
     connect(image1, &QPushButton::clicked, this, &DatabaseLookup::Image1_Click);
     connect(Command5, &QPushButton::clicked, this, &DatabaseLookup::Command5_Click);
     connect(List1, &QListWidget::itemDoubleClicked, this, &DatabaseLookup::List1_DblClick);
@@ -135,9 +143,9 @@ DatabaseLookup *DatabaseLookup::of(const MDIForm1 &main)
 bool DatabaseLookup::eventFilter(QObject *watched, QEvent *event)
 {
     // A click on the frame itself; clicks on its controls go to them.
-    if (watched == m_main.Frame1 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-        && m_main.Frame1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+    if (watched == m_main.Frame1 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        m_main.Frame1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
         Frame1_Click();
     return QObject::eventFilter(watched, event);
 }
@@ -155,7 +163,8 @@ void DatabaseLookup::search(const QString &file, const QString &column, const QS
         auto db = dao::DBEngine::instance().OpenDatabase(App::Path() + file);
         // The search text is a parameter value: its pattern characters keep their meaning,
         // nothing in it reaches the query text.
-        auto rs = db->OpenRecordset(kSearchQuery.arg(column), dao::dbOpenDynaset, {u'*' + qry->text() + u'*'});
+        auto rs = db->OpenRecordset(kSearchQuery.arg(column), dao::dbOpenDynaset,
+                                    {u'*' + qry->text() + u'*'});
         while (!rs->EOF_()) {
             const QVariant url = rs->Fields(u"URL"_s).Value();
             if (url.isNull())
@@ -172,14 +181,16 @@ void DatabaseLookup::search(const QString &file, const QString &column, const QS
 
 void DatabaseLookup::Image1_Click()
 {
-    search(kBookmarkFile, u"Title"_s,
-           u"There was an error accessing the database. Make sure the file 'URL.MDB' exists in the KZR directory."_s);
+    search(
+        kBookmarkFile, u"Title"_s,
+        u"There was an error accessing the database. Make sure the file 'URL.MDB' exists in the KZR directory."_s);
 }
 
 void DatabaseLookup::Command5_Click()
 {
-    search(kPageTextFile, u"Text"_s,
-           u"There was an error accessing the database. Make sure the file 'WEBCAPT.MDB' exists in the KZR directory."_s);
+    search(
+        kPageTextFile, u"Text"_s,
+        u"There was an error accessing the database. Make sure the file 'WEBCAPT.MDB' exists in the KZR directory."_s);
 }
 
 void DatabaseLookup::addPage(const QString &file, const QString &query, bool withText)

@@ -65,8 +65,10 @@ forms::KeystrokeFinish prepare(QObject *target)
     return [spy, parent, guard](int lastReleasedKey, int releases) {
         QElapsedTimer waited;
         waited.start();
-        while (parent && spy->counts.value(lastReleasedKey) < releases && waited.elapsed() < kTimeoutMs)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+        while (parent && spy->counts.value(lastReleasedKey) < releases &&
+               waited.elapsed() < kTimeoutMs)
+            QCoreApplication::processEvents(
+                QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
         if (parent)
             parent->removeEventFilter(spy.get());
         if (guard)

@@ -12,7 +12,8 @@ Database::Database(std::shared_ptr<Connection> connection)
 
 Database::~Database() = default;
 
-std::unique_ptr<Recordset> Database::OpenRecordset(const QString &query, int type, const QVariantList &parameters)
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString &query, int type,
+                                                   const QVariantList &parameters)
 {
     if (!m_connection)
         raise(ErrObjectClosed, QStringLiteral("Object invalid or no longer set."));

@@ -220,7 +220,8 @@ void likeFunction(sqlite3_context *context, int, sqlite3_value **argv)
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
         const int size = sqlite3_value_bytes(argv[0]);
         try {
-            auto compiled = std::make_unique<LikePattern>(LikePattern::compile(QByteArray(bytes, size)));
+            auto compiled =
+                std::make_unique<LikePattern>(LikePattern::compile(QByteArray(bytes, size)));
             pattern = compiled.get();
             sqlite3_set_auxdata(context, 0, compiled.release(),
                                 [](void *p) { delete static_cast<LikePattern *>(p); });

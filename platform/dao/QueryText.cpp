@@ -69,7 +69,8 @@ QueryText::QueryText(const QString &jetQuery)
 {
     const QString sql = translate(jetQuery).trimmed();
     // Find the leading SELECT and the FROM outside quotes and parentheses.
-    if (!sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive) || sql.size() < 7 || isWordChar(sql[6]))
+    if (!sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive) || sql.size() < 7 ||
+        isWordChar(sql[6]))
         syntaxError(jetQuery);
     qsizetype from = -1;
     int depth = 0;
@@ -85,9 +86,10 @@ QueryText::QueryText(const QString &jetQuery)
             ++depth;
         else if (c == u')')
             --depth;
-        else if (depth == 0 && !isWordChar(sql[i - 1])
-                 && QStringView(sql).mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) == 0
-                 && (i + 4 == sql.size() || !isWordChar(sql[i + 4]))) {
+        else if (depth == 0 && !isWordChar(sql[i - 1]) &&
+                 QStringView(sql).mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) ==
+                     0 &&
+                 (i + 4 == sql.size() || !isWordChar(sql[i + 4]))) {
             from = i;
             break;
         }
@@ -114,8 +116,8 @@ QueryText::QueryText(const QString &jetQuery)
     m_tail = sql.mid(tableEnd).trimmed();
     if (m_selectList.isEmpty())
         syntaxError(jetQuery);
-    if (!m_tail.isEmpty() && !m_tail.startsWith(QLatin1String("where"), Qt::CaseInsensitive)
-        && !m_tail.startsWith(QLatin1String("order"), Qt::CaseInsensitive))
+    if (!m_tail.isEmpty() && !m_tail.startsWith(QLatin1String("where"), Qt::CaseInsensitive) &&
+        !m_tail.startsWith(QLatin1String("order"), Qt::CaseInsensitive))
         syntaxError(jetQuery);
 }
 

@@ -27,12 +27,13 @@ int typeCode(const char *declared)
         return dbBoolean;
     if (type.contains(QLatin1String("INT")))
         return dbLong;
-    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))
-        || type.contains(QLatin1String("CLOB")))
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")) ||
+        type.contains(QLatin1String("CLOB")))
         return dbText;
     if (type.contains(QLatin1String("LONGBINARY")))
         return dbLongBinary;
-    if (type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("BINARY")) || type.isEmpty())
+    if (type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("BINARY")) ||
+        type.isEmpty())
         return dbBinary;
     if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
         return dbDate;
@@ -46,14 +47,15 @@ RowBookmark encodeKey(qint64 key)
 
 } // namespace
 
-Recordset::Recordset(std::shared_ptr<Connection> connection, const QString &query, const QVariantList &parameters)
+Recordset::Recordset(std::shared_ptr<Connection> connection, const QString &query,
+                     const QVariantList &parameters)
     : m_connection(std::move(connection))
     , m_query(query)
     , m_parameters(parameters)
 {
     sqlite3 *db = m_connection->handle();
-    m_fetch = std::make_unique<Statement>(db,
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(m_query.selectList(), m_query.table()));
+    m_fetch = std::make_unique<Statement>(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                                                  .arg(m_query.selectList(), m_query.table()));
     sqlite3_stmt *stmt = m_fetch->handle();
     const int count = m_fetch->columnCount();
     for (int i = 0; i < count; ++i) {
@@ -222,7 +224,8 @@ void Recordset::Update()
 {
     checkOpen();
     if (m_pending == Pending::None)
-        raise(ErrUpdateWithoutAddNew, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        raise(ErrUpdateWithoutAddNew,
+              QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     sqlite3 *db = m_connection->handle();
     QStringList columns;
     QVariantList values;
@@ -235,10 +238,10 @@ void Recordset::Update()
     if (m_pending == Pending::Adding) {
         // Unset fields are left to the table's defaults.
         QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_query.table())
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(m_query.table(), columns.join(u','),
-                       QStringList(columns.size(), QStringLiteral("?")).join(u','));
+                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_query.table())
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(m_query.table(), columns.join(u','),
+                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
         Statement insert(db, sql);
         for (int i = 0; i < values.size(); ++i)
             insert.bind(i + 1, values[i]);
@@ -274,7 +277,8 @@ void Recordset::Delete()
     if (!hasCurrent())
         noCurrentRecord();
     dropPending();
-    Statement remove(m_connection->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_query.table()));
+    Statement remove(m_connection->handle(),
+                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_query.table()));
     remove.bind(1, m_keys[size_t(m_pos)]);
     remove.step();
     m_keys.erase(m_keys.begin() + m_pos);
@@ -378,7 +382,8 @@ void Recordset::setFieldValue(int index, const QVariant &value)
 {
     checkIndex(index);
     if (m_pending == Pending::None)
-        raise(ErrUpdateWithoutAddNew, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        raise(ErrUpdateWithoutAddNew,
+              QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     if (m_fields[size_t(index)].column.isEmpty())
         raise(ErrFieldNotUpdatable, QStringLiteral("Field cannot be updated."));
     m_buffer[index] = value;

@@ -29,7 +29,8 @@ enum RecordsetTypeEnum : int {
 class Recordset
 {
 public:
-    Recordset(std::shared_ptr<Connection> connection, const QString &query, const QVariantList &parameters);
+    Recordset(std::shared_ptr<Connection> connection, const QString &query,
+              const QVariantList &parameters);
     ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;

@@ -89,7 +89,8 @@ QVariant Statement::column(int index) const
         return QVariant(sqlite3_column_double(m_stmt, index));
     case SQLITE_BLOB: {
         const void *data = sqlite3_column_blob(m_stmt, index);
-        return QVariant(QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, index)));
+        return QVariant(
+            QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, index)));
     }
     case SQLITE_TEXT: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));

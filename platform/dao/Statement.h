@@ -18,8 +18,8 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     void bind(int index, const QVariant &value); // index from 1
-    bool step();                                  // true while a row is there
-    void reset();                                 // releases the read lock the step took
+    bool step();                                 // true while a row is there
+    void reset();                                // releases the read lock the step took
     int columnCount() const;
     QVariant column(int index) const;
     qint64 columnInt64(int index) const;

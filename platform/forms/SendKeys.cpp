@@ -36,20 +36,34 @@ const QHash<QString, int> &namedKeys()
 {
     static const QHash<QString, int> keys = [] {
         QHash<QString, int> k = {
-            {QStringLiteral("BACKSPACE"), Qt::Key_Backspace}, {QStringLiteral("BS"), Qt::Key_Backspace},
-            {QStringLiteral("BKSP"), Qt::Key_Backspace},      {QStringLiteral("BREAK"), Qt::Key_Pause},
-            {QStringLiteral("CAPSLOCK"), Qt::Key_CapsLock},   {QStringLiteral("DELETE"), Qt::Key_Delete},
-            {QStringLiteral("DEL"), Qt::Key_Delete},          {QStringLiteral("DOWN"), Qt::Key_Down},
-            {QStringLiteral("END"), Qt::Key_End},             {QStringLiteral("ENTER"), Qt::Key_Return},
-            {QStringLiteral("ESC"), Qt::Key_Escape},          {QStringLiteral("HELP"), Qt::Key_Help},
-            {QStringLiteral("HOME"), Qt::Key_Home},           {QStringLiteral("INSERT"), Qt::Key_Insert},
-            {QStringLiteral("INS"), Qt::Key_Insert},          {QStringLiteral("LEFT"), Qt::Key_Left},
-            {QStringLiteral("NUMLOCK"), Qt::Key_NumLock},     {QStringLiteral("PGDN"), Qt::Key_PageDown},
-            {QStringLiteral("PGUP"), Qt::Key_PageUp},         {QStringLiteral("PRTSC"), Qt::Key_Print},
-            {QStringLiteral("RIGHT"), Qt::Key_Right},         {QStringLiteral("SCROLLLOCK"), Qt::Key_ScrollLock},
-            {QStringLiteral("TAB"), Qt::Key_Tab},             {QStringLiteral("UP"), Qt::Key_Up},
-            {QStringLiteral("ADD"), Qt::Key_Plus},            {QStringLiteral("SUBTRACT"), Qt::Key_Minus},
-            {QStringLiteral("MULTIPLY"), Qt::Key_Asterisk},   {QStringLiteral("DIVIDE"), Qt::Key_Slash},
+            {QStringLiteral("BACKSPACE"), Qt::Key_Backspace},
+            {QStringLiteral("BS"), Qt::Key_Backspace},
+            {QStringLiteral("BKSP"), Qt::Key_Backspace},
+            {QStringLiteral("BREAK"), Qt::Key_Pause},
+            {QStringLiteral("CAPSLOCK"), Qt::Key_CapsLock},
+            {QStringLiteral("DELETE"), Qt::Key_Delete},
+            {QStringLiteral("DEL"), Qt::Key_Delete},
+            {QStringLiteral("DOWN"), Qt::Key_Down},
+            {QStringLiteral("END"), Qt::Key_End},
+            {QStringLiteral("ENTER"), Qt::Key_Return},
+            {QStringLiteral("ESC"), Qt::Key_Escape},
+            {QStringLiteral("HELP"), Qt::Key_Help},
+            {QStringLiteral("HOME"), Qt::Key_Home},
+            {QStringLiteral("INSERT"), Qt::Key_Insert},
+            {QStringLiteral("INS"), Qt::Key_Insert},
+            {QStringLiteral("LEFT"), Qt::Key_Left},
+            {QStringLiteral("NUMLOCK"), Qt::Key_NumLock},
+            {QStringLiteral("PGDN"), Qt::Key_PageDown},
+            {QStringLiteral("PGUP"), Qt::Key_PageUp},
+            {QStringLiteral("PRTSC"), Qt::Key_Print},
+            {QStringLiteral("RIGHT"), Qt::Key_Right},
+            {QStringLiteral("SCROLLLOCK"), Qt::Key_ScrollLock},
+            {QStringLiteral("TAB"), Qt::Key_Tab},
+            {QStringLiteral("UP"), Qt::Key_Up},
+            {QStringLiteral("ADD"), Qt::Key_Plus},
+            {QStringLiteral("SUBTRACT"), Qt::Key_Minus},
+            {QStringLiteral("MULTIPLY"), Qt::Key_Asterisk},
+            {QStringLiteral("DIVIDE"), Qt::Key_Slash},
         };
         for (int i = 1; i <= 16; ++i)
             k.insert(QStringLiteral("F%1").arg(i), Qt::Key_F1 + i - 1);
@@ -61,21 +75,31 @@ const QHash<QString, int> &namedKeys()
 QString textOf(int key)
 {
     switch (key) {
-    case Qt::Key_Return: return QStringLiteral("\r");
-    case Qt::Key_Tab: return QStringLiteral("\t");
-    case Qt::Key_Backspace: return QStringLiteral("\b");
-    case Qt::Key_Escape: return QString(QChar(0x1b));
-    case Qt::Key_Plus: return QStringLiteral("+");
-    case Qt::Key_Minus: return QStringLiteral("-");
-    case Qt::Key_Asterisk: return QStringLiteral("*");
-    case Qt::Key_Slash: return QStringLiteral("/");
-    default: return QString();
+    case Qt::Key_Return:
+        return QStringLiteral("\r");
+    case Qt::Key_Tab:
+        return QStringLiteral("\t");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\b");
+    case Qt::Key_Escape:
+        return QString(QChar(0x1b));
+    case Qt::Key_Plus:
+        return QStringLiteral("+");
+    case Qt::Key_Minus:
+        return QStringLiteral("-");
+    case Qt::Key_Asterisk:
+        return QStringLiteral("*");
+    case Qt::Key_Slash:
+        return QStringLiteral("/");
+    default:
+        return QString();
     }
 }
 
 Keystroke namedKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    return {key, modifiers, modifiers & (Qt::ControlModifier | Qt::AltModifier) ? QString() : textOf(key)};
+    return {key, modifiers,
+            modifiers & (Qt::ControlModifier | Qt::AltModifier) ? QString() : textOf(key)};
 }
 
 // One character typed as itself, possibly under modifiers.
@@ -121,9 +145,15 @@ std::vector<Keystroke> parse(const QString &keys)
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QChar c = keys[i];
         switch (c.unicode()) {
-        case u'+': pending |= Qt::ShiftModifier; continue;
-        case u'^': pending |= Qt::ControlModifier; continue;
-        case u'%': pending |= Qt::AltModifier; continue;
+        case u'+':
+            pending |= Qt::ShiftModifier;
+            continue;
+        case u'^':
+            pending |= Qt::ControlModifier;
+            continue;
+        case u'%':
+            pending |= Qt::AltModifier;
+            continue;
         case u'(':
             groups.push_back(pending);
             pending = {};
@@ -140,7 +170,8 @@ std::vector<Keystroke> parse(const QString &keys)
             invalidKeys();
         case u'{': {
             // "{}}" is the one braced name that holds a closing brace.
-            qsizetype close = keys.indexOf(u'}', i + (i + 1 < keys.size() && keys[i + 1] == u'}' ? 2 : 1));
+            qsizetype close =
+                keys.indexOf(u'}', i + (i + 1 < keys.size() && keys[i + 1] == u'}' ? 2 : 1));
             if (close < 0)
                 invalidKeys();
             const QString inner = keys.mid(i + 1, close - i - 1);
@@ -267,8 +298,16 @@ QString escapeSendKeys(const QString &text)
     escaped.reserve(text.size() * 2);
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'+': case u'^': case u'%': case u'~': case u'(': case u')':
-        case u'{': case u'}': case u'[': case u']':
+        case u'+':
+        case u'^':
+        case u'%':
+        case u'~':
+        case u'(':
+        case u')':
+        case u'{':
+        case u'}':
+        case u'[':
+        case u']':
             escaped += u'{';
             escaped += c;
             escaped += u'}';

@@ -15,14 +15,15 @@
 
 namespace {
 
-const QString kUrlFailure = QStringLiteral(
-    "There was an error accessing the database. Make sure the file 'URL.MDB' exists in the KZR directory.");
-const QString kPageFailure = QStringLiteral(
-    "There was an error accessing the database. Make sure the file 'WEBCAPT.MDB' exists in the KZR directory.");
+const QString kUrlFailure = QStringLiteral("There was an error accessing the database. Make sure "
+                                           "the file 'URL.MDB' exists in the KZR directory.");
+const QString kPageFailure = QStringLiteral("There was an error accessing the database. Make sure "
+                                            "the file 'WEBCAPT.MDB' exists in the KZR directory.");
 const QString kUpdateFailure = QStringLiteral(
     "There was an error updating the database. You may already have an entry for this page!");
 const QString kBookmarkAdded = QStringLiteral("Bookmark has been added to your database.");
-const QString kTextAdded = QStringLiteral("All the text on this page has been added to your database.");
+const QString kTextAdded =
+    QStringLiteral("All the text on this page has been added to your database.");
 
 QStringList lines(const QListWidget *list)
 {
@@ -47,10 +48,13 @@ void PrintTo(const SearchCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class Searches : public PageDatabaseFixture, public testing::WithParamInterface<SearchCase> {};
+class Searches : public PageDatabaseFixture, public testing::WithParamInterface<SearchCase>
+{
+};
 
-const char kBookmarks[] = "INSERT INTO tURL VALUES ('Rust news', 'http://a/'), ('O''Brien \"says\"; hi', 'http://b/'),"
-                          " (NULL, 'http://untitled/'), ('Cooking 100% [fresh]', 'http://c/');";
+const char kBookmarks[] =
+    "INSERT INTO tURL VALUES ('Rust news', 'http://a/'), ('O''Brien \"says\"; hi', 'http://b/'),"
+    " (NULL, 'http://untitled/'), ('Cooking 100% [fresh]', 'http://c/');";
 const char kPages[] = "INSERT INTO tURL VALUES ('one', 'http://p/1', 'the first page text'),"
                       " ('again', 'http://p/1', 'the first page, captured again'),"
                       " ('two', 'http://p/2', 'second: it''s \"here\"; yes');";
@@ -62,14 +66,16 @@ const SearchCase kSearches[] = {
     {"Apostrophe", false, kBookmarks, "o'brien", "http://b/", false},
     {"QuoteAndSemicolon", false, kBookmarks, "\"says\"; h", "http://b/", false},
     {"InjectionIsPlainText", false, kBookmarks, "' OR '1'='1", "", false},
-    {"PatternCharactersKeepTheirMeaning", false, kBookmarks, "c?oking*[[]fresh", "http://c/", false},
+    {"PatternCharactersKeepTheirMeaning", false, kBookmarks, "c?oking*[[]fresh", "http://c/",
+     false},
     {"UnclosedBracketFails", false, kBookmarks, "[fresh", "", true},
     {"VeryLongText", false, kBookmarks, nullptr, "", false},
     {"PageTextMatch", true, kPages, "captured", "http://p/1", false},
     {"TwoEqualAddresses", true, kPages, "FIRST page", "http://p/1 http://p/1", false},
     {"PageTextQuotes", true, kPages, "it's \"here\";", "http://p/2", false},
     {"NullAddressEndsSearchKeepingLines", true,
-     "INSERT INTO tURL VALUES ('a', 'http://x/1', 'word'), ('b', NULL, 'word'), ('c', 'http://x/3', 'word');",
+     "INSERT INTO tURL VALUES ('a', 'http://x/1', 'word'), ('b', NULL, 'word'), ('c', "
+     "'http://x/3', 'word');",
      "word", "http://x/1", true},
 };
 
@@ -86,19 +92,23 @@ TEST_P(Searches, ListAndMessage)
     else
         lookup->Image1_Click();
     EXPECT_EQ(lines(lookup->List1).join(u' ').toStdString(), c.lines);
-    EXPECT_EQ(messages, c.fails ? QStringList{c.pageText ? kPageFailure : kUrlFailure} : QStringList());
+    EXPECT_EQ(messages,
+              c.fails ? QStringList{c.pageText ? kPageFailure : kUrlFailure} : QStringList());
     EXPECT_EQ(rows(file), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Band, Searches, testing::ValuesIn(kSearches),
-                         [](const testing::TestParamInfo<SearchCase> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SearchCase> &info) {
+                             return info.param.name;
+                         });
 
 using DatabaseLookupTest = PageDatabaseFixture;
 
 TEST_F(DatabaseLookupTest, MissingBookmarkFileFailsWhileThePageTextSearchWorks)
 {
     ASSERT_TRUE(QFile::remove(dbPath(QStringLiteral("url.mdb"))));
-    exec(QStringLiteral("webcapt.mdb"), QStringLiteral("INSERT INTO tURL VALUES ('t', 'http://p/', 'text');"));
+    exec(QStringLiteral("webcapt.mdb"),
+         QStringLiteral("INSERT INTO tURL VALUES ('t', 'http://p/', 'text');"));
     lookup->Image1_Click();
     EXPECT_EQ(lines(lookup->List1), QStringList());
     EXPECT_EQ(messages, QStringList{kUrlFailure});
@@ -121,7 +131,8 @@ TEST_F(DatabaseLookupTest, AddToDatabaseStoresThePageOnce)
     openPage(QStringLiteral("http://example.test/page"), QStringLiteral("Example page"));
     lookup->adb_Click();
     EXPECT_EQ(messages, QStringList{kBookmarkAdded});
-    EXPECT_EQ(rows(QStringLiteral("url.mdb")), QStringList{QStringLiteral("Example page|http://example.test/page")});
+    EXPECT_EQ(rows(QStringLiteral("url.mdb")),
+              QStringList{QStringLiteral("Example page|http://example.test/page")});
     // The bookmark table takes one row per address.
     lookup->adb_Click();
     EXPECT_EQ(messages, (QStringList{kBookmarkAdded, kUpdateFailure}));
@@ -172,7 +183,8 @@ TEST_F(DatabaseLookupTest, CaptureCopiesTheFocusedTextIntoTheRow)
     lookup->Capture_Click();
     EXPECT_EQ(messages, QStringList{kTextAdded});
     EXPECT_EQ(rows(QStringLiteral("webcapt.mdb")),
-              QStringList{QStringLiteral("Captured|http://example.test/cap|all of it, 'quoted' \"too\"")});
+              QStringList{
+                  QStringLiteral("Captured|http://example.test/cap|all of it, 'quoted' \"too\"")});
     // Pages may be captured again.
     lookup->Capture_Click();
     EXPECT_EQ(rows(QStringLiteral("webcapt.mdb")).size(), 2);

@@ -29,7 +29,8 @@ void PageDatabaseFixture::SetUp()
     App::setEndHandlerForTesting([] {});
     LoadSteps::clearForTesting();
     if (m_fakeWeb)
-        WebBrowser::setBackendFactoryForTesting([](QWidget *parent) { return new FakeWebBackend(parent); });
+        WebBrowser::setBackendFactoryForTesting(
+            [](QWidget *parent) { return new FakeWebBackend(parent); });
     m_answerer = std::make_unique<ScopedMsgBoxAnswerer>([this](const MsgBoxRequest &request) {
         messages << request.prompt;
         requests << request;
@@ -77,10 +78,12 @@ form1 *PageDatabaseFixture::openPage(const QString &url, const QString &title)
 void PageDatabaseFixture::exec(const QString &file, const QString &sql) const
 {
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath(file)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath(file)).constData(), &db,
+                              SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
     char *error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
 }
@@ -89,12 +92,14 @@ QStringList PageDatabaseFixture::rows(const QString &file) const
 {
     QStringList result;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(dbPath(file)).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(dbPath(file)).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return {QStringLiteral("<no file>")};
     }
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT * FROM tURL ORDER BY rowid", -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT * FROM tURL ORDER BY rowid", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             QStringList cells;
             for (int i = 0; i < sqlite3_column_count(stmt); ++i) {

@@ -23,15 +23,19 @@ const char kPageWord[] = "quasar";
 const char kTitleWord[] = "heliotrope";
 
 const char *const kVocabulary[] = {
-    "alpha", "river", "stone", "window", "garden", "market", "silver", "orange", "travel", "engine",
-    "paper", "winter", "summer", "letter", "number", "forest", "bridge", "castle", "doctor", "planet",
-    "yellow", "simple", "motion", "signal", "pocket", "rocket", "camera", "ticket", "circle", "public",
+    "alpha",  "river",  "stone",  "window", "garden", "market", "silver", "orange",
+    "travel", "engine", "paper",  "winter", "summer", "letter", "number", "forest",
+    "bridge", "castle", "doctor", "planet", "yellow", "simple", "motion", "signal",
+    "pocket", "rocket", "camera", "ticket", "circle", "public",
 };
 
 struct Lcg
 {
     quint64 state = 42;
-    unsigned next() { return unsigned((state = state * 6364136223846793005ULL + 1442695040888963407ULL) >> 33); }
+    unsigned next()
+    {
+        return unsigned((state = state * 6364136223846793005ULL + 1442695040888963407ULL) >> 33);
+    }
 };
 
 QString dataPath(const char *name)
@@ -64,15 +68,16 @@ QString generated(const char *delivered, const char *name, bool pages)
     sqlite3_open(QFile::encodeName(tmp).constData(), &db);
     execOrDie(db, "BEGIN");
     sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, pages ? "INSERT INTO tURL (Title, URL, Text) VALUES (?, ?, ?)"
-                                 : "INSERT INTO tURL (Title, URL) VALUES (?, ?)",
+    sqlite3_prepare_v2(db,
+                       pages ? "INSERT INTO tURL (Title, URL, Text) VALUES (?, ?, ?)"
+                             : "INSERT INTO tURL (Title, URL) VALUES (?, ?)",
                        -1, &insert, nullptr);
     Lcg rng;
     const int rows = pages ? kPages : kBookmarks;
     const size_t words = std::size(kVocabulary);
     for (int i = 0; i < rows; ++i) {
-        QByteArray title = "Page " + QByteArray::number(i) + ' ' + kVocabulary[rng.next() % words] + ' '
-                         + kVocabulary[rng.next() % words];
+        QByteArray title = "Page " + QByteArray::number(i) + ' ' + kVocabulary[rng.next() % words] +
+                           ' ' + kVocabulary[rng.next() % words];
         if (!pages && i % kWordEvery == 7)
             title += QByteArray(" ") + kTitleWord;
         const QByteArray url = "http://example.test/" + QByteArray::number(i) + "/index.html";
@@ -116,8 +121,9 @@ QString bookmarkFile()
 int searchThroughLayer(const QString &path, const char *column, const char *word)
 {
     auto db = dao::DBEngine::instance().OpenDatabase(path);
-    auto rs = db->OpenRecordset(QStringLiteral("select * from [tURL] where [%1] like ?").arg(QLatin1String(column)),
-                                dao::dbOpenDynaset, {QStringLiteral("*%1*").arg(QLatin1String(word))});
+    auto rs = db->OpenRecordset(
+        QStringLiteral("select * from [tURL] where [%1] like ?").arg(QLatin1String(column)),
+        dao::dbOpenDynaset, {QStringLiteral("*%1*").arg(QLatin1String(word))});
     int lines = 0;
     for (; !rs->EOF_(); rs->MoveNext()) {
         benchmark::DoNotOptimize(rs->Fields(QStringLiteral("URL")).Value().toString());
@@ -132,7 +138,8 @@ int searchThroughShell(const QString &path, const char *column, const char *word
     QProcess shell;
     shell.start(QStringLiteral(KZR_SQLITE3_SHELL),
                 {QStringLiteral("-readonly"), path,
-                 QStringLiteral("SELECT URL FROM tURL WHERE %1 LIKE '%%2%';").arg(QLatin1String(column), QLatin1String(word))});
+                 QStringLiteral("SELECT URL FROM tURL WHERE %1 LIKE '%%2%';")
+                     .arg(QLatin1String(column), QLatin1String(word))});
     shell.waitForFinished(-1);
     return int(shell.readAllStandardOutput().count('\n'));
 }
@@ -173,7 +180,12 @@ void BM_PageTextSearch_Sqlite3Shell(benchmark::State &state)
 
 } // namespace
 
-#define KZR_SEARCH_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true)
+#define KZR_SEARCH_BENCH(fn)                                                                       \
+    BENCHMARK(fn)                                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime()                                                                            \
+        ->Repetitions(7)                                                                           \
+        ->ReportAggregatesOnly(true)
 KZR_SEARCH_BENCH(BM_TitleSearch_Layer);
 KZR_SEARCH_BENCH(BM_TitleSearch_Sqlite3Shell);
 KZR_SEARCH_BENCH(BM_PageTextSearch_Layer);

@@ -14,7 +14,8 @@ QString DaoTestFiles::copyOf(const QString &deliveredName)
 {
     const QString target = path(deliveredName);
     QFile::remove(target);
-    EXPECT_TRUE(QFile::copy(QStringLiteral(KZR_PROGRAM_DIR "/") + deliveredName, target)) << qPrintable(deliveredName);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(KZR_PROGRAM_DIR "/") + deliveredName, target))
+        << qPrintable(deliveredName);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
 }
@@ -30,8 +31,8 @@ QString DaoTestFiles::writeFile(const QString &name, const QByteArray &bytes)
 void DaoTestFiles::exec(const QString &dbPath, const QString &sql)
 {
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                              nullptr),
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
               SQLITE_OK);
     char *error = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
@@ -49,7 +50,8 @@ void DaoTestFiles::addBookmarks(const QString &dbPath, const QStringList &titles
         if (title == QStringLiteral("-"))
             sql += QStringLiteral("INSERT INTO tURL (Title, URL) VALUES ('-', NULL);");
         else
-            sql += QStringLiteral("INSERT INTO tURL (Title, URL) VALUES ('%1', 'u:%1');").arg(quoted);
+            sql +=
+                QStringLiteral("INSERT INTO tURL (Title, URL) VALUES ('%1', 'u:%1');").arg(quoted);
     }
     exec(dbPath, sql);
 }

@@ -6,8 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSet>
 #include <QProcess>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,7 +17,8 @@ using namespace dao;
 namespace {
 
 const QString kBookmarkQuery = QStringLiteral("select [Title],[URL] from [tURL] Order by [Title]");
-const QString kCaptureQuery = QStringLiteral("select [Title],[URL],[Text] from [tURL] Order by [Title]");
+const QString kCaptureQuery =
+    QStringLiteral("select [Title],[URL],[Text] from [tURL] Order by [Title]");
 const QString kTitleSearch = QStringLiteral("select * from [tURL] where [Title] like ?");
 
 TEST(QueryText, BracketedNamesBecomeQuotedIdentifiers)
@@ -25,7 +26,8 @@ TEST(QueryText, BracketedNamesBecomeQuotedIdentifiers)
     EXPECT_EQ(QueryText::translate(kBookmarkQuery).toStdString(),
               "select \"Title\",\"URL\" from \"tURL\" Order by \"Title\"");
     // A quote inside a name cannot end the identifier; brackets inside a literal stay.
-    EXPECT_EQ(QueryText::translate(QStringLiteral("select [a\"b] from [t] where x = '[y]'")).toStdString(),
+    EXPECT_EQ(QueryText::translate(QStringLiteral("select [a\"b] from [t] where x = '[y]'"))
+                  .toStdString(),
               "select \"a\"\"b\" from \"t\" where x = '[y]'");
     for (const char *bad : {"select [Title from [tURL]", "delete from [tURL]", "select * from a, b",
                             "select [Title] from", "select * from t where x = 'open"}) {
@@ -42,7 +44,8 @@ TEST(Fields, ByPositionAndNameWithTypesAndNulls)
 {
     DaoTestFiles files;
     const QString path = files.copyOf(QStringLiteral("webcapt.mdb"));
-    DaoTestFiles::exec(path, QStringLiteral("INSERT INTO tURL (Title, URL, Text) VALUES ('t', NULL, 'body')"));
+    DaoTestFiles::exec(
+        path, QStringLiteral("INSERT INTO tURL (Title, URL, Text) VALUES ('t', NULL, 'body')"));
     auto db = DBEngine::instance().OpenDatabase(path);
     auto rs = db->OpenRecordset(kCaptureQuery);
     ASSERT_EQ(rs->FieldCount(), 3);
@@ -54,9 +57,10 @@ TEST(Fields, ByPositionAndNameWithTypesAndNulls)
     EXPECT_EQ(rs->Fields(2).Type(), dbMemo);
     EXPECT_TRUE(rs->Fields(QStringLiteral("URL")).Value().isNull());
     EXPECT_FALSE(rs->Fields(0).Value().isNull());
-    for (const auto &lookup : {std::function<void()>([&] { rs->Fields(3); }),
-                               std::function<void()>([&] { rs->Fields(-1); }),
-                               std::function<void()>([&] { rs->Fields(QStringLiteral("Titl")); })}) {
+    for (const auto &lookup :
+         {std::function<void()>([&] { rs->Fields(3); }),
+          std::function<void()>([&] { rs->Fields(-1); }),
+          std::function<void()>([&] { rs->Fields(QStringLiteral("Titl")); })}) {
         try {
             lookup();
             ADD_FAILURE() << "field found";
@@ -121,8 +125,8 @@ TEST(OpenRecordset, PatternParameterNeverChangesTheQuery)
 {
     DaoTestFiles files;
     const QString path = files.copyOf(QStringLiteral("url.mdb"));
-    DaoTestFiles::addBookmarks(path, {QStringLiteral("O'Brien's \"page\"; one"), QStringLiteral("plain"),
-                                      QStringLiteral("100% [sure]")});
+    DaoTestFiles::addBookmarks(path, {QStringLiteral("O'Brien's \"page\"; one"),
+                                      QStringLiteral("plain"), QStringLiteral("100% [sure]")});
     auto db = DBEngine::instance().OpenDatabase(path);
     const struct
     {
@@ -214,7 +218,9 @@ TEST(Recordset, KilledWriterLeavesSoundFile)
         reported = writer.readLine().trimmed().toInt();
 
     sqlite3 *raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr),
+        SQLITE_OK);
     sqlite3_stmt *check = nullptr;
     sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &check, nullptr);
     ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);

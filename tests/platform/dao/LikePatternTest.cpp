@@ -91,12 +91,15 @@ void PrintTo(const LikeCase &c, std::ostream *os)
     *os << '"' << c.pattern << "\" vs \"" << c.text << '"';
 }
 
-class LikeTable : public testing::TestWithParam<LikeCase> {};
+class LikeTable : public testing::TestWithParam<LikeCase>
+{
+};
 
 TEST_P(LikeTable, Matches)
 {
     const LikeCase &c = GetParam();
-    EXPECT_EQ(LikePattern::compile(QByteArray(c.pattern)).matches(QString::fromUtf8(c.text)), c.matches)
+    EXPECT_EQ(LikePattern::compile(QByteArray(c.pattern)).matches(QString::fromUtf8(c.text)),
+              c.matches)
         << c.pattern << " vs " << c.text;
 }
 

@@ -74,7 +74,8 @@ protected:
                 else if (step == u"badmark")
                     rs->setBookmark(RowBookmark("999999"));
                 else if (step == u"@")
-                    log << (rs->Bookmark() == mark ? QStringLiteral("same") : QStringLiteral("moved"));
+                    log << (rs->Bookmark() == mark ? QStringLiteral("same")
+                                                   : QStringLiteral("moved"));
                 else if (step == u"#")
                     log << QString::number(rs->RecordCount());
                 else if (step == u"ext")
@@ -105,9 +106,11 @@ const QStringList abc = {QStringLiteral("c"), QStringLiteral("a"), QStringLitera
 const Scenario kScenarios[] = {
     {"EmptySet", {}, "? # first last next prev", "both 0 !3021 !3021 !3021 !3021"},
     {"OpensOnFirstRowInTitleOrder", abc, "? next ? next ? next ?", "a b c eof"},
-    {"MovesAtBothEnds", abc, "prev ? prev next ? last next ? next prev ?", "bof !3021 a eof !3021 c"},
+    {"MovesAtBothEnds", abc, "prev ? prev next ? last next ? next prev ?",
+     "bof !3021 a eof !3021 c"},
     {"AddNewKeepsCurrentRow", abc, "next mark add T=a0 @ update @ ? # last ?", "same same b 4 a0"},
-    {"AddedRowStaysLastUntilRequery", abc, "add T=a0 U=x update last ? requery ? next ?", "a0 a a0"},
+    {"AddedRowStaysLastUntilRequery", abc, "add T=a0 U=x update last ? requery ? next ?",
+     "a0 a a0"},
     {"AddOnEmptySetThenMoveLast", {}, "add T=z update ? # last ?", "both 1 z"},
     {"DeleteThenMoveNext", abc, "delete ? @ # next ?", "!3021 !3021 2 b"},
     {"DeleteLastRowReachesEnd", abc, "last delete next ? # last ?", "eof 2 b"},
@@ -119,7 +122,8 @@ const Scenario kScenarios[] = {
     {"MoveDropsPendingEdit", abc, "edit T=zz next prev ? requery ?", "a a"},
     {"MoveDropsPendingAdd", abc, "add T=new first # update requery #", "3 !3020 3"},
     {"EditStoresChangedField", abc, "next edit T=bb update ? requery next ?", "bb bb"},
-    {"RefusedUpdateStaysPending", abc, "add T=x U=u:a update ? U=u:new update # requery #", "!3022 x 4 4"},
+    {"RefusedUpdateStaysPending", abc, "add T=x U=u:a update ? U=u:new update # requery #",
+     "!3022 x 4 4"},
     {"EditWithoutCurrentRow", {}, "edit", "!3021"},
 };
 
@@ -129,6 +133,8 @@ TEST_P(RecordsetScenario, Log)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dynaset, RecordsetScenario, testing::ValuesIn(kScenarios),
-                         [](const testing::TestParamInfo<Scenario> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Scenario> &info) {
+                             return info.param.name;
+                         });
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "SendKeys.h"
 #include "Clipboard.h"
 #include "RuntimeError.h"
-#include "SendKeys.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -48,7 +48,9 @@ void PrintTo(const TypedCase &c, std::ostream *os)
     *os << c.keys;
 }
 
-class SendKeysTyping : public testing::TestWithParam<TypedCase> {};
+class SendKeysTyping : public testing::TestWithParam<TypedCase>
+{
+};
 
 TEST_P(SendKeysTyping, ReachesFocusedEdit)
 {
@@ -58,18 +60,12 @@ TEST_P(SendKeysTyping, ReachesFocusedEdit)
 }
 
 const TypedCase kTyped[] = {
-    {"hello", "hello"},
-    {"Hello World", "Hello World"},
-    {"+abc", "Abc"},
-    {"+(abc)d", "ABCd"},
-    {"ab{LEFT}c", "acb"},
-    {"{a 3}{LEFT 2}{BS}", "aa"},
-    {"xy{HOME}{DEL}", "y"},
-    {"{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}", "+^%~(){}[]"},
-    {"[x]", "[x]"},
-    {"abc^a{DEL}", ""},
-    {"abc^Az", "z"},
-    {"abc^(a)z", "z"},
+    {"hello", "hello"},     {"Hello World", "Hello World"},
+    {"+abc", "Abc"},        {"+(abc)d", "ABCd"},
+    {"ab{LEFT}c", "acb"},   {"{a 3}{LEFT 2}{BS}", "aa"},
+    {"xy{HOME}{DEL}", "y"}, {"{+}{^}{%}{~}{(}{)}{{}{}}{[}{]}", "+^%~(){}[]"},
+    {"[x]", "[x]"},         {"abc^a{DEL}", ""},
+    {"abc^Az", "z"},        {"abc^(a)z", "z"},
     {"ü€😀", "ü€😀"},
 };
 

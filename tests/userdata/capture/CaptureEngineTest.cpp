@@ -1,8 +1,8 @@
 #include "../PageDatabaseFixture.h"
 
 #include "MDIForm1.h"
-#include "WebInputWait.h"
 #include "WebBrowser.h"
+#include "WebInputWait.h"
 #include "form1.h"
 
 #include <QLineEdit>
@@ -27,7 +27,8 @@ TEST_F(CaptureEngine, PageTextArrivesWhole)
     QStringList paragraphs;
     for (int i = 0; i < 400; ++i)
         paragraphs << QStringLiteral("Paragraph %1 says 'hello' & \"bye\"; ünïcödé €.").arg(i);
-    QString html = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>Local page</title></head><body>");
+    QString html = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>Local "
+                                  "page</title></head><body>");
     for (const QString &p : paragraphs)
         html += QStringLiteral("<p>") + p.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("<p>THE END</p></body></html>");
@@ -54,11 +55,13 @@ TEST_F(CaptureEngine, PageTextArrivesWhole)
     installWebInputWait();
     main->Capture->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 10000);
-    ASSERT_EQ(messages, QStringList{QStringLiteral("All the text on this page has been added to your database.")});
+    ASSERT_EQ(messages, QStringList{QStringLiteral(
+                            "All the text on this page has been added to your database.")});
     const QStringList stored = rows(QStringLiteral("webcapt.mdb"));
     ASSERT_EQ(stored.size(), 1);
     const QString row = stored[0];
-    EXPECT_TRUE(row.startsWith(QStringLiteral("Local page|") + url + u'|')) << qPrintable(row.left(200));
+    EXPECT_TRUE(row.startsWith(QStringLiteral("Local page|") + url + u'|'))
+        << qPrintable(row.left(200));
     const QString text = row.section(u'|', 2);
     qsizetype at = 0;
     for (const QString &p : paragraphs) {

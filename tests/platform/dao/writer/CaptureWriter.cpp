@@ -15,7 +15,8 @@ int main(int argc, char **argv)
     try {
         for (int i = 0;; ++i) {
             auto db = dao::DBEngine::instance().OpenDatabase(path);
-            auto rs = db->OpenRecordset(QStringLiteral("select [Title],[URL],[Text] from [tURL] Order by [Title]"));
+            auto rs = db->OpenRecordset(
+                QStringLiteral("select [Title],[URL],[Text] from [tURL] Order by [Title]"));
             rs->AddNew();
             rs->Fields(QStringLiteral("Title")).setValue(QStringLiteral("page %1").arg(i));
             rs->Fields(QStringLiteral("URL")).setValue(QStringLiteral("http://host/%1").arg(i));

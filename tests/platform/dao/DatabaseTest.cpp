@@ -70,6 +70,24 @@ TEST(Fields, ByPositionAndNameWithTypesAndNulls)
     }
 }
 
+// An empty text is stored as an empty text, never as Null.
+TEST(Fields, EmptyTextStaysText)
+{
+    DaoTestFiles files;
+    const QString path = files.copyOf(QStringLiteral("webcapt.mdb"));
+    auto db = DBEngine::instance().OpenDatabase(path);
+    auto rs = db->OpenRecordset(kCaptureQuery);
+    rs->AddNew();
+    rs->Fields(0).setValue(QString());
+    rs->Fields(2).setValue(QStringLiteral(""));
+    rs->Update();
+    rs->Requery();
+    EXPECT_FALSE(rs->Fields(0).Value().isNull());
+    EXPECT_FALSE(rs->Fields(2).Value().isNull());
+    EXPECT_EQ(rs->Fields(2).Value().toString(), QString());
+    EXPECT_TRUE(rs->Fields(1).Value().isNull()); // never set
+}
+
 // Every kind of bad file fails on open or on the query, and the file is left as it was.
 TEST(OpenDatabase, BadFilesFailAndStayUnchanged)
 {

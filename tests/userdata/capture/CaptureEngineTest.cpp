@@ -1,6 +1,7 @@
 #include "../PageDatabaseFixture.h"
 
 #include "MDIForm1.h"
+#include "SendKeys.h"
 #include "WebBrowser.h"
 #include "WebInputWait.h"
 #include "form1.h"
@@ -69,6 +70,52 @@ TEST_F(CaptureEngine, PageTextArrivesWhole)
         ASSERT_GE(at, 0) << qPrintable(p) << " in: " << qPrintable(text.left(300));
     }
     EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("THE END")));
+}
+
+} // namespace
+
+namespace {
+
+QString runScript(QWebEngineView *view, const QString &script)
+{
+    QString result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value.toString();
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    return result;
+}
+
+// Text escaped for the keystroke syntax reaches a page's focused field character for
+// character, and the wait returns only once the page has it.
+TEST_F(CaptureEngine, EscapedKeysReachThePagesFocusedField)
+{
+    QTemporaryDir pages;
+    QFile file(pages.filePath(QStringLiteral("form.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!doctype html><html><head><meta charset=\"utf-8\"><title>Form</title></head>"
+               "<body><input id=\"f\" size=\"80\"></body></html>");
+    file.close();
+
+    form1 *child = main->createForm1();
+    child->Show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    child->Web1->Navigate(QUrl::fromLocalFile(file.fileName()).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(child->Web1->LocationName(), QStringLiteral("Form"), 30000);
+    auto *view = child->Web1->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    QWidget *pageWidget = view->focusProxy() ? view->focusProxy() : view;
+    pageWidget->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == pageWidget, 5000);
+    runScript(view, QStringLiteral("document.getElementById('f').focus(); 1"));
+
+    installWebInputWait();
+    const QString text = QStringLiteral("Jo O'Neil + {Co} (50%) ~ ^caret [x] \"q\"; Zoë");
+    forms::SendKeys(forms::escapeSendKeys(text), true);
+    EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('f').value")), text);
 }
 
 } // namespace

@@ -190,9 +190,10 @@ RowBookmark Recordset::Bookmark() const
 void Recordset::setBookmark(const RowBookmark &mark)
 {
     checkOpen();
-    const auto it = std::find_if(m_keys.begin(), m_keys.end(),
-                                 [&](qint64 key) { return encodeKey(key) == mark; });
-    if (mark.isEmpty() || it == m_keys.end())
+    bool ok = false;
+    const qint64 key = mark.toLongLong(&ok);
+    const auto it = ok ? std::find(m_keys.begin(), m_keys.end(), key) : m_keys.end();
+    if (it == m_keys.end() || encodeKey(key) != mark)
         raise(ErrInvalidBookmark, QStringLiteral("Not a valid bookmark."));
     dropPending();
     m_pos = it - m_keys.begin();

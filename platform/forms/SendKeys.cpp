@@ -3,6 +3,7 @@
 #include "RuntimeError.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
@@ -266,11 +267,24 @@ void deliver(const Keystroke &stroke, bool wait, const std::function<void(int)> 
     }
 }
 
+// Right after a menu or a dialog closes, the desktop gives the keyboard focus back to the
+// window a moment later; keys sent in that moment would reach nobody.
+void settleFocus()
+{
+    constexpr int kSettleMs = 1000;
+    QElapsedTimer waited;
+    waited.start();
+    while (!QGuiApplication::focusObject() && waited.elapsed() < kSettleMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 } // namespace
 
 void SendKeys(const QString &keys, bool wait)
 {
     const std::vector<Keystroke> strokes = parse(keys);
+    if (wait)
+        settleFocus();
     KeystrokeFinish finish;
     if (wait && waiter()) {
         if (QObject *target = QGuiApplication::focusObject())

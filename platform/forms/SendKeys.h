@@ -15,7 +15,8 @@ namespace forms {
 //   ~ Enter; {NAME} a named key: {ENTER} {TAB} {BS} {DEL} {LEFT} {F5} ...; {X n} X n times
 //   {+} {^} {%} {~} {(} {)} {{} {}} {[} {]} the reserved characters as themselves
 // A letter under Ctrl or Alt is sent without Shift whatever its case, so "^A" is Ctrl+A.
-// With wait, returns once the focused window has processed them; without, they are queued.
+// With wait, returns once the focused window has processed them (and, when nothing holds the
+// focus, first waits a moment for the desktop to give it back); without, they are queued.
 // Throws rt::RuntimeError (invalid procedure call) for text outside the syntax; nothing is
 // sent then.
 void SendKeys(const QString &keys, bool wait = false);

@@ -39,23 +39,23 @@ QString QueryText::quoteIdentifier(const QString &name)
     return u'"' + quoted + u'"';
 }
 
-QString QueryText::translate(const QString &jetQuery)
+QString QueryText::translate(const QString &engineQuery)
 {
     QString out;
-    out.reserve(jetQuery.size() + 8);
-    for (qsizetype i = 0; i < jetQuery.size();) {
-        const QChar c = jetQuery[i];
+    out.reserve(engineQuery.size() + 8);
+    for (qsizetype i = 0; i < engineQuery.size();) {
+        const QChar c = engineQuery[i];
         if (c == u'\'' || c == u'"') {
-            const qsizetype end = skipQuoted(jetQuery, i, c);
+            const qsizetype end = skipQuoted(engineQuery, i, c);
             if (end < 0)
-                syntaxError(jetQuery);
-            out += QStringView(jetQuery).mid(i, end - i);
+                syntaxError(engineQuery);
+            out += QStringView(engineQuery).mid(i, end - i);
             i = end;
         } else if (c == u'[') {
-            const qsizetype close = jetQuery.indexOf(u']', i + 1);
+            const qsizetype close = engineQuery.indexOf(u']', i + 1);
             if (close < 0)
-                syntaxError(jetQuery);
-            out += quoteIdentifier(jetQuery.mid(i + 1, close - i - 1));
+                syntaxError(engineQuery);
+            out += quoteIdentifier(engineQuery.mid(i + 1, close - i - 1));
             i = close + 1;
         } else {
             out += c;
@@ -65,13 +65,13 @@ QString QueryText::translate(const QString &jetQuery)
     return out;
 }
 
-QueryText::QueryText(const QString &jetQuery)
+QueryText::QueryText(const QString &engineQuery)
 {
-    const QString sql = translate(jetQuery).trimmed();
+    const QString sql = translate(engineQuery).trimmed();
     // Find the leading SELECT and the FROM outside quotes and parentheses.
     if (!sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive) || sql.size() < 7 ||
         isWordChar(sql[6]))
-        syntaxError(jetQuery);
+        syntaxError(engineQuery);
     qsizetype from = -1;
     int depth = 0;
     for (qsizetype i = 6; i < sql.size();) {
@@ -79,7 +79,7 @@ QueryText::QueryText(const QString &jetQuery)
         if (c == u'\'' || c == u'"') {
             i = skipQuoted(sql, i, c);
             if (i < 0)
-                syntaxError(jetQuery);
+                syntaxError(engineQuery);
             continue;
         }
         if (c == u'(')
@@ -96,7 +96,7 @@ QueryText::QueryText(const QString &jetQuery)
         ++i;
     }
     if (from < 0)
-        syntaxError(jetQuery);
+        syntaxError(engineQuery);
     m_selectList = sql.mid(6, from - 6).trimmed();
 
     // One table name, quoted or plain.
@@ -111,14 +111,14 @@ QueryText::QueryText(const QString &jetQuery)
             ++tableEnd;
     }
     if (tableEnd <= i)
-        syntaxError(jetQuery);
+        syntaxError(engineQuery);
     m_table = sql.mid(i, tableEnd - i);
     m_tail = sql.mid(tableEnd).trimmed();
     if (m_selectList.isEmpty())
-        syntaxError(jetQuery);
+        syntaxError(engineQuery);
     if (!m_tail.isEmpty() && !m_tail.startsWith(QLatin1String("where"), Qt::CaseInsensitive) &&
         !m_tail.startsWith(QLatin1String("order"), Qt::CaseInsensitive))
-        syntaxError(jetQuery);
+        syntaxError(engineQuery);
 }
 
 } // namespace dao

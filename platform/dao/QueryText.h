@@ -11,10 +11,10 @@ class QueryText
 {
 public:
     // Parses and translates; throws rt::RuntimeError for text outside that form.
-    explicit QueryText(const QString &jetQuery);
+    explicit QueryText(const QString &engineQuery);
 
     // [Name] becomes "Name", quoted so that no name can end the identifier.
-    static QString translate(const QString &jetQuery);
+    static QString translate(const QString &engineQuery);
     static QString quoteIdentifier(const QString &name);
 
     const QString &selectList() const { return m_selectList; }

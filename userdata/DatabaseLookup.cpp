@@ -135,11 +135,6 @@ void DatabaseLookup::install()
     installWebInputWait();
 }
 
-DatabaseLookup *DatabaseLookup::of(const MDIForm1 &main)
-{
-    return main.findChild<DatabaseLookup *>(u"DatabaseLookup"_s, Qt::FindDirectChildrenOnly);
-}
-
 bool DatabaseLookup::eventFilter(QObject *watched, QEvent *event)
 {
     // A click on the frame itself; clicks on its controls go to them.

@@ -22,8 +22,6 @@ public:
 
     // Every main window made from now on gets its page databases.
     static void install();
-    // The one attached to this main window, if any.
-    static DatabaseLookup *of(const MDIForm1 &main);
 
     // The record-set queries of the two files.
     static const QString BookmarkQuery;

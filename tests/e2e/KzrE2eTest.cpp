@@ -152,7 +152,8 @@ TEST_F(KzrE2e, DoubleClickRestoresWithoutTaskbarEntryAndF2PutsItBack)
     const QString main = restore(icon);
     ASSERT_FALSE(main.isEmpty()) << "double-click did not show the main window";
     EXPECT_TRUE(waitUntilGone(kTray)) << "the icon stayed";
-    EXPECT_TRUE(x.xprop({u"-id"_s, main, u"_NET_WM_STATE"_s}).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
+    EXPECT_TRUE(
+        x.xprop({u"-id"_s, main, u"_NET_WM_STATE"_s}).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
 
     x.key(main, u"F2"_s);
     EXPECT_TRUE(waitUntilGone(kMain)) << "F2 did not hide the main window";
@@ -160,7 +161,8 @@ TEST_F(KzrE2e, DoubleClickRestoresWithoutTaskbarEntryAndF2PutsItBack)
     ASSERT_FALSE(again.isEmpty()) << "F2 did not put the icon back";
     const QString shownAgain = restore(again);
     ASSERT_FALSE(shownAgain.isEmpty());
-    EXPECT_TRUE(x.xprop({u"-id"_s, shownAgain, u"_NET_WM_STATE"_s}).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
+    EXPECT_TRUE(x.xprop({u"-id"_s, shownAgain, u"_NET_WM_STATE"_s})
+                    .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
 }
 
 TEST_F(KzrE2e, TrayMenuQuitEndsTheProcess)
@@ -184,7 +186,8 @@ TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHisto
     EXPECT_TRUE(activePageTitleIs(u"Local One"_s)) << x.windowName(mainWindow()).toStdString();
     enterAddress(page("two.html"));
     EXPECT_TRUE(activePageTitleIs(u"Local Two"_s)) << x.windowName(mainWindow()).toStdString();
-    EXPECT_TRUE(x.xprop({u"-id"_s, mainWindow(), u"_NET_WM_STATE"_s}).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s))
+    EXPECT_TRUE(x.xprop({u"-id"_s, mainWindow(), u"_NET_WM_STATE"_s})
+                    .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s))
         << "the main window's new X window got a taskbar entry";
 
     // The first address is in the history: pick the list's first entry.
@@ -228,6 +231,7 @@ TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
     newWindow();
     enterAddress(u"http://nonexistent.invalid/"_s);
     enterAddress(u"::: not an address :::"_s);
+    EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     enterAddress(page("two.html"));
     EXPECT_TRUE(activePageTitleIs(u"Local Two"_s));
     EXPECT_EQ(kzr->state(), QProcess::Running);
@@ -238,7 +242,8 @@ TEST_F(KzrE2e, SecondCopyAnsweredNoEndsBeforeAnyIconExists)
     ASSERT_FALSE(toTray().isEmpty());
     second = x.start(QStringLiteral(KZR_EXECUTABLE));
     const QString screen = XSession::waitFor([&] { return x.visibleWindows(kSplash).size() == 1; })
-        ? x.visibleWindows(kSplash).first() : QString();
+                               ? x.visibleWindows(kSplash).first()
+                               : QString();
     ASSERT_FALSE(screen.isEmpty());
     x.click(screen, kOkButton.x(), kOkButton.y());
     const QString question = waitForWindow(u"Already running"_s);

@@ -97,10 +97,14 @@ QRect XSession::geometry(const QString &window)
         const QStringList kv = line.split(u'=');
         if (kv.size() != 2)
             continue;
-        if (kv[0] == u"X"_s) x = kv[1].toInt();
-        if (kv[0] == u"Y"_s) y = kv[1].toInt();
-        if (kv[0] == u"WIDTH"_s) w = kv[1].toInt();
-        if (kv[0] == u"HEIGHT"_s) h = kv[1].toInt();
+        if (kv[0] == u"X"_s)
+            x = kv[1].toInt();
+        if (kv[0] == u"Y"_s)
+            y = kv[1].toInt();
+        if (kv[0] == u"WIDTH"_s)
+            w = kv[1].toInt();
+        if (kv[0] == u"HEIGHT"_s)
+            h = kv[1].toInt();
     }
     return QRect(x, y, w, h);
 }

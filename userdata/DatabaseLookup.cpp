@@ -7,6 +7,7 @@
 #include "MDIForm1.h"
 #include "MsgBox.h"
 #include "ResumeNext.h"
+#include "Screen.h"
 #include "RuntimeError.h"
 #include "SendKeys.h"
 #include "Twips.h"
@@ -66,7 +67,7 @@ const QString DatabaseLookup::PageTextQuery =
 
 DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     : QObject(&main)
-    , beep([] { QApplication::beep(); })
+    , beep([] { Beep(); })
     , m_main(main)
 {
     setObjectName(u"DatabaseLookup"_s);

@@ -15,7 +15,6 @@
 #include "WebInputWait.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

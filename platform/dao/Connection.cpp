@@ -1,0 +1,61 @@
+#include "Connection.h"
+
+#include "DaoError.h"
+#include "LikePattern.h"
+#include "Statement.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace dao {
+
+namespace {
+// Another window may be writing the same file; wait a little for its lock before failing.
+constexpr int kBusyTimeoutMs = 2000;
+} // namespace
+
+Connection::Connection(const QString &path)
+{
+    const QFileInfo info(path);
+    // An absolute path never reads as a "file:" address.
+    m_path = info.absoluteFilePath();
+    if (!info.isFile())
+        raise(ErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+
+    const QByteArray name = QFile::encodeName(m_path);
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        raise(ErrFileNotFound, QStringLiteral("Could not open file '%1': %2").arg(path, text));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // A misspelt "name" must be an error, never a string literal.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    LikePattern::registerFunction(m_db);
+    try {
+        // SQLite reads the header lazily; read the schema now so that a file that is not a
+        // database fails here.
+        Statement probe(m_db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        probe.step();
+        // Reading pages through a mapping saves a copy per page on long page texts.
+        Statement mmap(m_db, QStringLiteral("PRAGMA mmap_size = 268435456"));
+        mmap.step();
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+Connection::~Connection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+} // namespace dao

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace dao {
+
+// One open database file. Shared by the Database object and the record sets opened on it,
+// so that a record set keeps its file open after the Database is closed.
+class Connection
+{
+public:
+    // Opens an existing file for reading and writing; never creates one.
+    explicit Connection(const QString &path);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+    const QString &path() const { return m_path; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+} // namespace dao

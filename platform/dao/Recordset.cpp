@@ -1,0 +1,394 @@
+#include "Recordset.h"
+
+#include "Connection.h"
+#include "DaoError.h"
+#include "Statement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace dao {
+
+namespace {
+
+[[noreturn]] void noCurrentRecord()
+{
+    raise(ErrNoCurrentRecord, QStringLiteral("No current record."));
+}
+
+// The type code for a column's declared type, by the same rules SQLite uses for affinity.
+int typeCode(const char *declared)
+{
+    const QString type = QString::fromUtf8(declared ? declared : "").toUpper();
+    if (type.contains(QLatin1String("LONGTEXT")) || type.contains(QLatin1String("MEMO")))
+        return dbMemo;
+    if (type.contains(QLatin1String("BOOL")))
+        return dbBoolean;
+    if (type.contains(QLatin1String("INT")))
+        return dbLong;
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")) ||
+        type.contains(QLatin1String("CLOB")))
+        return dbText;
+    if (type.contains(QLatin1String("LONGBINARY")))
+        return dbLongBinary;
+    if (type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("BINARY")) ||
+        type.isEmpty())
+        return dbBinary;
+    if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
+        return dbDate;
+    return dbDouble;
+}
+
+RowBookmark encodeKey(qint64 key)
+{
+    return QByteArray::number(key);
+}
+
+} // namespace
+
+Recordset::Recordset(std::shared_ptr<Connection> connection, const QString &query,
+                     const QVariantList &parameters)
+    : m_connection(std::move(connection))
+    , m_query(query)
+    , m_parameters(parameters)
+{
+    sqlite3 *db = m_connection->handle();
+    m_fetch = std::make_unique<Statement>(db, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                                                  .arg(m_query.selectList(), m_query.table()));
+    sqlite3_stmt *stmt = m_fetch->handle();
+    const int count = m_fetch->columnCount();
+    for (int i = 0; i < count; ++i) {
+        FieldInfo info;
+        info.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char *origin = sqlite3_column_origin_name(stmt, i);
+        info.column = origin ? QString::fromUtf8(origin) : QString();
+        info.type = typeCode(sqlite3_column_decltype(stmt, i));
+        m_fields.push_back(info);
+    }
+    runKeyQuery();
+}
+
+Recordset::~Recordset() = default;
+
+void Recordset::checkOpen() const
+{
+    if (!m_connection)
+        raise(ErrObjectClosed, QStringLiteral("Object invalid or no longer set."));
+}
+
+void Recordset::runKeyQuery()
+{
+    Statement keys(m_connection->handle(),
+                   QStringLiteral("SELECT rowid FROM %1 %2").arg(m_query.table(), m_query.tail()));
+    for (int i = 0; i < m_parameters.size(); ++i)
+        keys.bind(i + 1, m_parameters[i]);
+    std::vector<qint64> found;
+    while (keys.step())
+        found.push_back(keys.columnInt64(0));
+    m_keys = std::move(found);
+    m_pos = 0;
+    m_bof = m_eof = m_keys.empty();
+    m_deletedCurrent = false;
+    m_cacheValid = false;
+}
+
+bool Recordset::BOF() const
+{
+    checkOpen();
+    return m_bof;
+}
+
+bool Recordset::EOF_() const
+{
+    checkOpen();
+    return m_eof;
+}
+
+int Recordset::RecordCount() const
+{
+    checkOpen();
+    return int(m_keys.size());
+}
+
+void Recordset::dropPending()
+{
+    // Every move passes here; a row reached again is read again.
+    m_cacheValid = false;
+    m_pending = Pending::None;
+    m_buffer.clear();
+    m_dirty.clear();
+}
+
+bool Recordset::hasCurrent() const
+{
+    return !m_bof && !m_eof && !m_deletedCurrent && m_pos >= 0 && m_pos < qsizetype(m_keys.size());
+}
+
+void Recordset::MoveFirst()
+{
+    checkOpen();
+    if (m_keys.empty())
+        noCurrentRecord();
+    dropPending();
+    m_pos = 0;
+    m_bof = m_eof = m_deletedCurrent = false;
+}
+
+void Recordset::MoveLast()
+{
+    checkOpen();
+    if (m_keys.empty())
+        noCurrentRecord();
+    dropPending();
+    m_pos = qsizetype(m_keys.size()) - 1;
+    m_bof = m_eof = m_deletedCurrent = false;
+}
+
+void Recordset::MoveNext()
+{
+    checkOpen();
+    if (m_eof)
+        noCurrentRecord();
+    dropPending();
+    // After a Delete the row that followed the deleted one already sits at m_pos.
+    if (m_bof)
+        m_pos = 0;
+    else if (!m_deletedCurrent)
+        ++m_pos;
+    m_bof = m_deletedCurrent = false;
+    if (m_pos >= qsizetype(m_keys.size())) {
+        m_pos = qsizetype(m_keys.size());
+        m_eof = true;
+    }
+}
+
+void Recordset::MovePrevious()
+{
+    checkOpen();
+    if (m_bof)
+        noCurrentRecord();
+    dropPending();
+    if (m_eof)
+        m_pos = qsizetype(m_keys.size());
+    --m_pos;
+    m_eof = m_deletedCurrent = false;
+    if (m_pos < 0) {
+        m_pos = 0;
+        m_bof = true;
+    }
+}
+
+RowBookmark Recordset::Bookmark() const
+{
+    checkOpen();
+    if (!hasCurrent())
+        noCurrentRecord();
+    return encodeKey(m_keys[size_t(m_pos)]);
+}
+
+void Recordset::setBookmark(const RowBookmark &mark)
+{
+    checkOpen();
+    bool ok = false;
+    const qint64 key = mark.toLongLong(&ok);
+    const auto it = ok ? std::find(m_keys.begin(), m_keys.end(), key) : m_keys.end();
+    if (it == m_keys.end() || encodeKey(key) != mark)
+        raise(ErrInvalidBookmark, QStringLiteral("Not a valid bookmark."));
+    dropPending();
+    m_pos = it - m_keys.begin();
+    m_bof = m_eof = m_deletedCurrent = false;
+}
+
+void Recordset::AddNew()
+{
+    checkOpen();
+    dropPending();
+    m_pending = Pending::Adding;
+    m_buffer = QVariantList(qsizetype(m_fields.size()));
+    m_dirty.assign(m_fields.size(), false);
+}
+
+void Recordset::Edit()
+{
+    checkOpen();
+    if (!hasCurrent())
+        noCurrentRecord();
+    const QVariantList values = currentValues();
+    dropPending();
+    m_pending = Pending::Editing;
+    m_buffer = values;
+    m_dirty.assign(m_fields.size(), false);
+}
+
+void Recordset::Update()
+{
+    checkOpen();
+    if (m_pending == Pending::None)
+        raise(ErrUpdateWithoutAddNew,
+              QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    sqlite3 *db = m_connection->handle();
+    QStringList columns;
+    QVariantList values;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_dirty[i]) {
+            columns << QueryText::quoteIdentifier(m_fields[i].column);
+            values << m_buffer[qsizetype(i)];
+        }
+    }
+    if (m_pending == Pending::Adding) {
+        // Unset fields are left to the table's defaults.
+        QString sql = columns.isEmpty()
+                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_query.table())
+                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(m_query.table(), columns.join(u','),
+                                     QStringList(columns.size(), QStringLiteral("?")).join(u','));
+        Statement insert(db, sql);
+        for (int i = 0; i < values.size(); ++i)
+            insert.bind(i + 1, values[i]);
+        insert.step();
+        const qint64 key = sqlite3_last_insert_rowid(db);
+        m_keys.push_back(key);
+        // The row that was current stays current; at the end the position follows the set.
+        if (m_eof)
+            m_pos = qsizetype(m_keys.size());
+    } else {
+        const qint64 key = m_keys[size_t(m_pos)];
+        if (!columns.isEmpty()) {
+            for (QString &column : columns)
+                column += QStringLiteral(" = ?");
+            Statement update(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                     .arg(m_query.table(), columns.join(u',')));
+            int i = 0;
+            for (; i < values.size(); ++i)
+                update.bind(i + 1, values[i]);
+            update.bind(i + 1, key);
+            update.step();
+            if (sqlite3_changes(db) == 0)
+                raise(ErrRecordDeleted, QStringLiteral("Record is deleted."));
+        }
+    }
+    m_cacheValid = false;
+    dropPending();
+}
+
+void Recordset::Delete()
+{
+    checkOpen();
+    if (!hasCurrent())
+        noCurrentRecord();
+    dropPending();
+    Statement remove(m_connection->handle(),
+                     QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_query.table()));
+    remove.bind(1, m_keys[size_t(m_pos)]);
+    remove.step();
+    m_keys.erase(m_keys.begin() + m_pos);
+    m_deletedCurrent = true;
+    m_cacheValid = false;
+}
+
+void Recordset::Requery()
+{
+    checkOpen();
+    dropPending();
+    runKeyQuery();
+}
+
+void Recordset::Close()
+{
+    dropPending();
+    m_fetch.reset();
+    m_connection.reset();
+}
+
+int Recordset::FieldCount() const
+{
+    checkOpen();
+    return int(m_fields.size());
+}
+
+void Recordset::checkIndex(int index) const
+{
+    checkOpen();
+    if (index < 0 || index >= int(m_fields.size()))
+        raise(ErrItemNotFound, QStringLiteral("Item not found in this collection."));
+}
+
+Field Recordset::Fields(int index)
+{
+    checkIndex(index);
+    return Field(this, index);
+}
+
+Field Recordset::Fields(const QString &name)
+{
+    checkOpen();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return Field(this, int(i));
+    }
+    raise(ErrItemNotFound, QStringLiteral("Item not found in this collection."));
+}
+
+QString Recordset::fieldName(int index) const
+{
+    checkIndex(index);
+    return m_fields[size_t(index)].name;
+}
+
+int Recordset::fieldType(int index) const
+{
+    checkIndex(index);
+    return m_fields[size_t(index)].type;
+}
+
+const QVariantList &Recordset::currentValues() const
+{
+    if (!hasCurrent())
+        noCurrentRecord();
+    const qint64 key = m_keys[size_t(m_pos)];
+    if (m_cacheValid && m_cachedKey == key)
+        return m_cache;
+    m_fetch->bind(1, key);
+    QVariantList values;
+    bool found = false;
+    try {
+        found = m_fetch->step();
+        if (found) {
+            for (int i = 0; i < int(m_fields.size()); ++i)
+                values << m_fetch->column(i);
+        }
+    } catch (...) {
+        m_fetch->reset();
+        throw;
+    }
+    m_fetch->reset();
+    if (!found)
+        raise(ErrRecordDeleted, QStringLiteral("Record is deleted."));
+    m_cache = std::move(values);
+    m_cachedKey = key;
+    m_cacheValid = true;
+    return m_cache;
+}
+
+QVariant Recordset::fieldValue(int index) const
+{
+    checkIndex(index);
+    if (m_pending != Pending::None)
+        return m_buffer[index];
+    return currentValues()[index];
+}
+
+void Recordset::setFieldValue(int index, const QVariant &value)
+{
+    checkIndex(index);
+    if (m_pending == Pending::None)
+        raise(ErrUpdateWithoutAddNew,
+              QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    if (m_fields[size_t(index)].column.isEmpty())
+        raise(ErrFieldNotUpdatable, QStringLiteral("Field cannot be updated."));
+    m_buffer[index] = value;
+    m_dirty[size_t(index)] = true;
+}
+
+} // namespace dao

@@ -1,0 +1,256 @@
+#include "PageDatabaseFixture.h"
+
+#include "Clipboard.h"
+#include "FakeWebBackend.h"
+#include "MDIForm1.h"
+#include "WebBrowser.h"
+#include "form1.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kUrlFailure = QStringLiteral("There was an error accessing the database. Make sure "
+                                           "the file 'URL.MDB' exists in the KZR directory.");
+const QString kPageFailure = QStringLiteral("There was an error accessing the database. Make sure "
+                                            "the file 'WEBCAPT.MDB' exists in the KZR directory.");
+const QString kUpdateFailure = QStringLiteral(
+    "There was an error updating the database. You may already have an entry for this page!");
+const QString kBookmarkAdded = QStringLiteral("Bookmark has been added to your database.");
+const QString kTextAdded =
+    QStringLiteral("All the text on this page has been added to your database.");
+
+QStringList lines(const QListWidget *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result << list->item(i)->text();
+    return result;
+}
+
+struct SearchCase
+{
+    const char *name;
+    bool pageText;   // the page-text search, else the title search
+    const char *sql; // rows put into the searched file
+    const char *text;
+    const char *lines; // the list's lines, separated by spaces
+    bool fails;
+};
+
+void PrintTo(const SearchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Searches : public PageDatabaseFixture, public testing::WithParamInterface<SearchCase>
+{
+};
+
+const char kBookmarks[] =
+    "INSERT INTO tURL VALUES ('Rust news', 'http://a/'), ('O''Brien \"says\"; hi', 'http://b/'),"
+    " (NULL, 'http://untitled/'), ('Cooking 100% [fresh]', 'http://c/');";
+const char kPages[] = "INSERT INTO tURL VALUES ('one', 'http://p/1', 'the first page text'),"
+                      " ('again', 'http://p/1', 'the first page, captured again'),"
+                      " ('two', 'http://p/2', 'second: it''s \"here\"; yes');";
+
+const SearchCase kSearches[] = {
+    {"NoMatch", false, kBookmarks, "zebra", "", false},
+    {"EmptyTextListsEveryTitledRow", false, kBookmarks, "", "http://a/ http://b/ http://c/", false},
+    {"LettersWithoutCase", false, kBookmarks, "rUST", "http://a/", false},
+    {"Apostrophe", false, kBookmarks, "o'brien", "http://b/", false},
+    {"QuoteAndSemicolon", false, kBookmarks, "\"says\"; h", "http://b/", false},
+    {"InjectionIsPlainText", false, kBookmarks, "' OR '1'='1", "", false},
+    {"PatternCharactersKeepTheirMeaning", false, kBookmarks, "c?oking*[[]fresh", "http://c/",
+     false},
+    {"UnclosedBracketFails", false, kBookmarks, "[fresh", "", true},
+    {"VeryLongText", false, kBookmarks, nullptr, "", false},
+    {"PageTextMatch", true, kPages, "captured", "http://p/1", false},
+    {"TwoEqualAddresses", true, kPages, "FIRST page", "http://p/1 http://p/1", false},
+    {"PageTextQuotes", true, kPages, "it's \"here\";", "http://p/2", false},
+    {"NullAddressEndsSearchKeepingLines", true,
+     "INSERT INTO tURL VALUES ('a', 'http://x/1', 'word'), ('b', NULL, 'word'), ('c', "
+     "'http://x/3', 'word');",
+     "word", "http://x/1", true},
+};
+
+TEST_P(Searches, ListAndMessage)
+{
+    const SearchCase &c = GetParam();
+    const QString file = c.pageText ? QStringLiteral("webcapt.mdb") : QStringLiteral("url.mdb");
+    exec(file, QString::fromUtf8(c.sql));
+    const QStringList before = rows(file);
+    lookup->List1->addItem(QStringLiteral("left from before"));
+    lookup->qry->setText(c.text ? QString::fromUtf8(c.text) : QString(100000, u'x'));
+    if (c.pageText)
+        lookup->Command5_Click();
+    else
+        lookup->Image1_Click();
+    EXPECT_EQ(lines(lookup->List1).join(u' ').toStdString(), c.lines);
+    EXPECT_EQ(messages,
+              c.fails ? QStringList{c.pageText ? kPageFailure : kUrlFailure} : QStringList());
+    EXPECT_EQ(rows(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Band, Searches, testing::ValuesIn(kSearches),
+                         [](const testing::TestParamInfo<SearchCase> &info) {
+                             return info.param.name;
+                         });
+
+using DatabaseLookupTest = PageDatabaseFixture;
+
+TEST_F(DatabaseLookupTest, MissingBookmarkFileFailsWhileThePageTextSearchWorks)
+{
+    ASSERT_TRUE(QFile::remove(dbPath(QStringLiteral("url.mdb"))));
+    exec(QStringLiteral("webcapt.mdb"),
+         QStringLiteral("INSERT INTO tURL VALUES ('t', 'http://p/', 'text');"));
+    lookup->Image1_Click();
+    EXPECT_EQ(lines(lookup->List1), QStringList());
+    EXPECT_EQ(messages, QStringList{kUrlFailure});
+    EXPECT_FALSE(QFile::exists(dbPath(QStringLiteral("url.mdb"))));
+    lookup->Command5_Click();
+    EXPECT_EQ(lines(lookup->List1), QStringList{QStringLiteral("http://p/")});
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(DatabaseLookupTest, MessagesArePlainOkBoxesTitledWithTheProgram)
+{
+    lookup->adb_Click();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].buttons, int(vbOKOnly));
+    EXPECT_EQ(requests[0].title, QStringLiteral("KZR"));
+}
+
+TEST_F(DatabaseLookupTest, AddToDatabaseStoresThePageOnce)
+{
+    openPage(QStringLiteral("http://example.test/page"), QStringLiteral("Example page"));
+    lookup->adb_Click();
+    EXPECT_EQ(messages, QStringList{kBookmarkAdded});
+    EXPECT_EQ(rows(QStringLiteral("url.mdb")),
+              QStringList{QStringLiteral("Example page|http://example.test/page")});
+    // The bookmark table takes one row per address.
+    lookup->adb_Click();
+    EXPECT_EQ(messages, (QStringList{kBookmarkAdded, kUpdateFailure}));
+    EXPECT_EQ(rows(QStringLiteral("url.mdb")).size(), 1);
+}
+
+TEST_F(DatabaseLookupTest, AddToDatabaseRefusalsStoreNothing)
+{
+    // No browser window.
+    const QByteArray before = [&] {
+        QFile f(dbPath(QStringLiteral("url.mdb")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    lookup->adb_Click();
+    EXPECT_EQ(messages, QStringList{kUpdateFailure});
+    QFile f(dbPath(QStringLiteral("url.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+
+    // A title longer than its column.
+    openPage(QStringLiteral("http://example.test/long"), QString(300, u't'));
+    lookup->adb_Click();
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.last(), kUpdateFailure);
+    EXPECT_EQ(rows(QStringLiteral("url.mdb")), QStringList());
+
+    // A file that is not a database stays as it was.
+    QFile bad(dbPath(QStringLiteral("url.mdb")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("not a database");
+    bad.close();
+    lookup->adb_Click();
+    EXPECT_EQ(messages.last(), kUpdateFailure);
+    ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bad.readAll(), QByteArray("not a database"));
+}
+
+// The copy goes to whatever has the focus; here the search box stands in for a page.
+TEST_F(DatabaseLookupTest, CaptureCopiesTheFocusedTextIntoTheRow)
+{
+    openPage(QStringLiteral("http://example.test/cap"), QStringLiteral("Captured"));
+    main->activateWindow();
+    lookup->sdb_Click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    lookup->qry->setFocus();
+    lookup->qry->setText(QStringLiteral("all of it, 'quoted' \"too\""));
+    forms::Clipboard::SetText(QStringLiteral("stale"));
+    lookup->Capture_Click();
+    EXPECT_EQ(messages, QStringList{kTextAdded});
+    EXPECT_EQ(rows(QStringLiteral("webcapt.mdb")),
+              QStringList{
+                  QStringLiteral("Captured|http://example.test/cap|all of it, 'quoted' \"too\"")});
+    // Pages may be captured again.
+    lookup->Capture_Click();
+    EXPECT_EQ(rows(QStringLiteral("webcapt.mdb")).size(), 2);
+}
+
+TEST_F(DatabaseLookupTest, CaptureWithoutBrowserStillCopiesButStoresNothing)
+{
+    main->activateWindow();
+    lookup->sdb_Click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    lookup->qry->setFocus();
+    lookup->qry->setText(QStringLiteral("copied anyway"));
+    forms::Clipboard::SetText(QStringLiteral("stale"));
+    lookup->Capture_Click();
+    EXPECT_EQ(messages, QStringList{kUpdateFailure});
+    EXPECT_EQ(forms::Clipboard::GetText(), QStringLiteral("copied anyway"));
+    EXPECT_EQ(rows(QStringLiteral("webcapt.mdb")), QStringList());
+}
+
+TEST_F(DatabaseLookupTest, BandShowHideClear)
+{
+    EXPECT_FALSE(main->bandVisible(3));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->sdb->trigger();
+    QTRY_VERIFY(main->bandVisible(3));
+    EXPECT_TRUE(lookup->qry->hasFocus());
+
+    lookup->qry->setText(QStringLiteral("kept"));
+    lookup->List1->addItem(QStringLiteral("line"));
+    lookup->Command2->click(); // Hide
+    EXPECT_FALSE(main->bandVisible(3));
+    EXPECT_EQ(lookup->List1->count(), 0);
+    main->sdb->trigger();
+    QTRY_VERIFY(main->bandVisible(3));
+    EXPECT_EQ(lookup->qry->text(), QStringLiteral("kept"));
+
+    lookup->List1->addItem(QStringLiteral("line"));
+    lookup->Command1->click(); // Clear
+    EXPECT_EQ(lookup->qry->text(), QString());
+    EXPECT_EQ(lookup->List1->count(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DatabaseLookupTest, FrameClickBeepsButItsControlsDoNot)
+{
+    int beeps = 0;
+    lookup->beep = [&] { ++beeps; };
+    lookup->sdb_Click();
+    QTest::mouseClick(main->Frame1, Qt::LeftButton, {}, QPoint(5, main->Frame1->height() - 5));
+    EXPECT_EQ(beeps, 1);
+    QTest::mouseClick(lookup->Command1, Qt::LeftButton);
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(DatabaseLookupTest, DoubleClickedLineOpensInTheActiveBrowser)
+{
+    lookup->List1->addItem(QStringLiteral("http://example.test/result"));
+    lookup->List1->setCurrentRow(0);
+    lookup->List1_DblClick(); // no browser window: nothing happens
+    EXPECT_TRUE(messages.isEmpty());
+
+    form1 *child = openPage(QStringLiteral("http://example.test/start"), QStringLiteral("Start"));
+    lookup->List1_DblClick();
+    EXPECT_EQ(child->Web1->LocationURL(), QStringLiteral("http://example.test/result"));
+    EXPECT_EQ(lookup->List1->count(), 1);
+}
+
+} // namespace

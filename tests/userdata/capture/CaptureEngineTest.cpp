@@ -1,0 +1,121 @@
+#include "../PageDatabaseFixture.h"
+
+#include "MDIForm1.h"
+#include "SendKeys.h"
+#include "WebBrowser.h"
+#include "WebInputWait.h"
+#include "form1.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWebEngineView>
+
+namespace {
+
+class CaptureEngine : public PageDatabaseFixture
+{
+protected:
+    CaptureEngine() { m_fakeWeb = false; }
+};
+
+// A local page through the real engine: select all and copy in the page, then the row holds
+// the page's whole text.
+TEST_F(CaptureEngine, PageTextArrivesWhole)
+{
+    QTemporaryDir pages;
+    QStringList paragraphs;
+    for (int i = 0; i < 400; ++i)
+        paragraphs << QStringLiteral("Paragraph %1 says 'hello' & \"bye\"; ünïcödé €.").arg(i);
+    QString html = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>Local "
+                                  "page</title></head><body>");
+    for (const QString &p : paragraphs)
+        html += QStringLiteral("<p>") + p.toHtmlEscaped() + QStringLiteral("</p>");
+    html += QStringLiteral("<p>THE END</p></body></html>");
+    QFile file(pages.filePath(QStringLiteral("page.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(html.toUtf8());
+    file.close();
+
+    form1 *child = main->createForm1();
+    child->Show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const QString url = QUrl::fromLocalFile(file.fileName()).toString();
+    child->Web1->Navigate(url);
+    QTRY_COMPARE_WITH_TIMEOUT(child->Web1->LocationName(), QStringLiteral("Local page"), 30000);
+
+    // The user clicks into the page first.
+    auto *view = child->Web1->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    QWidget *pageWidget = view->focusProxy() ? view->focusProxy() : view;
+    pageWidget->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == pageWidget, 5000);
+
+    installWebInputWait();
+    main->Capture->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), 10000);
+    ASSERT_EQ(messages, QStringList{QStringLiteral(
+                            "All the text on this page has been added to your database.")});
+    const QStringList stored = rows(QStringLiteral("webcapt.mdb"));
+    ASSERT_EQ(stored.size(), 1);
+    const QString row = stored[0];
+    EXPECT_TRUE(row.startsWith(QStringLiteral("Local page|") + url + u'|'))
+        << qPrintable(row.left(200));
+    const QString text = row.section(u'|', 2);
+    qsizetype at = 0;
+    for (const QString &p : paragraphs) {
+        at = text.indexOf(p, at);
+        ASSERT_GE(at, 0) << qPrintable(p) << " in: " << qPrintable(text.left(300));
+    }
+    EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("THE END")));
+}
+
+} // namespace
+
+namespace {
+
+QString runScript(QWebEngineView *view, const QString &script)
+{
+    QString result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value.toString();
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    return result;
+}
+
+// Text escaped for the keystroke syntax reaches a page's focused field character for
+// character, and the wait returns only once the page has it.
+TEST_F(CaptureEngine, EscapedKeysReachThePagesFocusedField)
+{
+    QTemporaryDir pages;
+    QFile file(pages.filePath(QStringLiteral("form.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!doctype html><html><head><meta charset=\"utf-8\"><title>Form</title></head>"
+               "<body><input id=\"f\" size=\"80\"></body></html>");
+    file.close();
+
+    form1 *child = main->createForm1();
+    child->Show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    child->Web1->Navigate(QUrl::fromLocalFile(file.fileName()).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(child->Web1->LocationName(), QStringLiteral("Form"), 30000);
+    auto *view = child->Web1->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    QWidget *pageWidget = view->focusProxy() ? view->focusProxy() : view;
+    pageWidget->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == pageWidget, 5000);
+    runScript(view, QStringLiteral("document.getElementById('f').focus(); 1"));
+
+    installWebInputWait();
+    const QString text = QStringLiteral("Jo O'Neil + {Co} (50%) ~ ^caret [x] \"q\"; Zoë");
+    forms::SendKeys(forms::escapeSendKeys(text), true);
+    EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('f').value")), text);
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "DatabaseLookup.h"
+
+#include "App.h"
+#include "Clipboard.h"
+#include "DBEngine.h"
+#include "GlobalForms.h"
+#include "MDIForm1.h"
+#include "MsgBox.h"
+#include "ResumeNext.h"
+#include "Screen.h"
+#include "RuntimeError.h"
+#include "SendKeys.h"
+#include "Twips.h"
+#include "WebBrowser.h"
+#include "WebInputWait.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using rt::resumeNext;
+
+namespace {
+
+const QString kBookmarkFile = u"/url.mdb"_s;
+const QString kPageTextFile = u"/webcapt.mdb"_s;
+const QString kSearchQuery = u"select * from [tURL] where [%1] like ?"_s;
+const QString kUpdateFailed =
+    u"There was an error updating the database. You may already have an entry for this page!"_s;
+
+QFont arial(qreal points)
+{
+    QFont font(u"Arial"_s);
+    font.setPointSizeF(points);
+    return font;
+}
+
+void setColors(QWidget *w, const QColor &text, const QColor &ground)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::Window, ground);
+    pal.setColor(QPalette::Base, ground);
+    w->setPalette(pal);
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, QRect place)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setGeometry(place);
+    return b;
+}
+
+} // namespace
+
+const QString DatabaseLookup::BookmarkQuery =
+    u"select [Title],[URL] from [tURL] Order by [Title]"_s;
+const QString DatabaseLookup::PageTextQuery =
+    u"select [Title],[URL],[Text] from [tURL] Order by [Title]"_s;
+
+DatabaseLookup::DatabaseLookup(MDIForm1 &main)
+    : QObject(&main)
+    , beep([] { Beep(); })
+    , m_main(main)
+{
+    setObjectName(u"DatabaseLookup"_s);
+    QGroupBox *frame = main.Frame1;
+    frame->setAutoFillBackground(true);
+    setColors(frame, Qt::white, QColor(0xC0, 0xC0, 0xC0));
+
+    qry = new QLineEdit(frame);
+    qry->setObjectName(u"qry"_s);
+    qry->setGeometry(twipsRect(240, 240, 5175, 315));
+    qry->setFont(arial(8.25));
+    setColors(qry, Qt::black, Qt::white);
+
+    image1 = button(frame, u"Search DB"_s, twipsRect(5520, 240, 975, 255));
+    image1->setObjectName(u"image1"_s);
+    Command5 = button(frame, u"Search Web Pages"_s, twipsRect(6600, 240, 1575, 255));
+    Command5->setObjectName(u"Command5"_s);
+
+    List1 = new QListWidget(frame);
+    List1->setObjectName(u"List1"_s);
+    List1->setGeometry(twipsRect(240, 600, 7095, 960));
+    List1->setFont(arial(9));
+    List1->setSortingEnabled(false);
+    setColors(List1, QColor(0xFF, 0xFF, 0x80), QColor(0x80, 0x80, 0x80));
+
+    Command1 = button(frame, u"Clear"_s, twipsRect(7680, 720, 975, 255));
+    Command1->setObjectName(u"Command1"_s);
+    Command2 = button(frame, u"Hide"_s, twipsRect(7680, 1080, 975, 255));
+    Command2->setObjectName(u"Command2"_s);
+
+    Label1 = new QLabel(
+        u"Type part of page title / content and click on search. This will search the database."_s,
+        frame);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->setGeometry(twipsRect(600, 1560, 6495, 255));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(arial(8.25));
+    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    setColors(Label1, Qt::white, Qt::transparent);
+
+    // Menu handlers run once the menu is gone and the keyboard focus is back where it was, so
+    // the capture's keystrokes reach the page and the band's focus is not taken back.
+    connect(main.sdb, &QAction::triggered, this, &DatabaseLookup::sdb_Click, Qt::QueuedConnection);
+    connect(main.adb, &QAction::triggered, this, &DatabaseLookup::adb_Click, Qt::QueuedConnection);
+    connect(main.Capture, &QAction::triggered, this, &DatabaseLookup::Capture_Click,
+            Qt::QueuedConnection);
+    connect(main.eURL, &QAction::triggered, this, &DatabaseLookup::eURL_Click,
+            Qt::QueuedConnection);
+    connect(main.etext, &QAction::triggered, this, &DatabaseLookup::etext_Click,
+            Qt::QueuedConnection);
+    connect(image1, &QPushButton::clicked, this, &DatabaseLookup::Image1_Click);
+    connect(Command5, &QPushButton::clicked, this, &DatabaseLookup::Command5_Click);
+    connect(List1, &QListWidget::itemDoubleClicked, this, &DatabaseLookup::List1_DblClick);
+    connect(Command1, &QPushButton::clicked, this, &DatabaseLookup::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &DatabaseLookup::command2_Click);
+    frame->installEventFilter(this);
+}
+
+void DatabaseLookup::install()
+{
+    kzr::MDIForm1.setFactory([] {
+        auto *main = new ::MDIForm1();
+        new DatabaseLookup(*main);
+        return main;
+    });
+    installWebInputWait();
+}
+
+bool DatabaseLookup::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click on the frame itself; clicks on its controls go to them.
+    if (watched == m_main.Frame1 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        m_main.Frame1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+        Frame1_Click();
+    return QObject::eventFilter(watched, event);
+}
+
+void DatabaseLookup::sdb_Click()
+{
+    resumeNext([&] { m_main.setBandVisible(3, true); });
+    resumeNext([&] { qry->setFocus(Qt::OtherFocusReason); });
+}
+
+void DatabaseLookup::search(const QString &file, const QString &column, const QString &failure)
+{
+    List1->clear();
+    try {
+        auto db = dao::DBEngine::instance().OpenDatabase(App::Path() + file);
+        // The search text is a parameter value: its pattern characters keep their meaning,
+        // nothing in it reaches the query text.
+        auto rs = db->OpenRecordset(kSearchQuery.arg(column), dao::dbOpenDynaset,
+                                    {u'*' + qry->text() + u'*'});
+        while (!rs->EOF_()) {
+            const QVariant url = rs->Fields(u"URL"_s).Value();
+            if (url.isNull())
+                throw rt::RuntimeError(rt::ErrInvalidUseOfNull);
+            List1->addItem(url.toString());
+            rs->MoveNext();
+        }
+        rs->Close();
+        db->Close();
+    } catch (const rt::RuntimeError &) {
+        MsgBox(failure, vbOKOnly);
+    }
+}
+
+void DatabaseLookup::Image1_Click()
+{
+    search(
+        kBookmarkFile, u"Title"_s,
+        u"There was an error accessing the database. Make sure the file 'URL.MDB' exists in the KZR directory."_s);
+}
+
+void DatabaseLookup::Command5_Click()
+{
+    search(
+        kPageTextFile, u"Text"_s,
+        u"There was an error accessing the database. Make sure the file 'WEBCAPT.MDB' exists in the KZR directory."_s);
+}
+
+void DatabaseLookup::addPage(const QString &file, const QString &query, bool withText)
+{
+    try {
+        auto db = dao::DBEngine::instance().OpenDatabase(App::Path() + file);
+        auto rs = db->OpenRecordset(query, dao::dbOpenDynaset);
+        rs->AddNew();
+        // Read at this moment; with no browser window this fails and the new row is dropped.
+        rs->Fields(u"Title"_s).setValue(m_main.activeWeb1()->LocationName());
+        rs->Fields(u"URL"_s).setValue(m_main.activeWeb1()->LocationURL());
+        if (withText)
+            rs->Fields(u"Text"_s).setValue(forms::Clipboard::GetText());
+        rs->Update();
+        rs->Close();
+        db->Close();
+    } catch (const rt::RuntimeError &) {
+        MsgBox(kUpdateFailed, vbOKOnly);
+        return;
+    }
+    MsgBox(withText ? u"All the text on this page has been added to your database."_s
+                    : u"Bookmark has been added to your database."_s,
+           vbOKOnly);
+}
+
+void DatabaseLookup::adb_Click()
+{
+    addPage(kBookmarkFile, BookmarkQuery, false);
+}
+
+void DatabaseLookup::Capture_Click()
+{
+    // Sent whether or not a browser window is open: they go to whatever has the focus.
+    resumeNext([] { forms::SendKeys(u"^A"_s, true); });
+    resumeNext([] { forms::SendKeys(u"^C"_s, true); });
+    addPage(kPageTextFile, PageTextQuery, true);
+}
+
+void DatabaseLookup::eURL_Click()
+{
+    // The bookmark editor window comes with the record editors.
+}
+
+void DatabaseLookup::etext_Click()
+{
+    // The page-text editor window comes with the record editors.
+}
+
+void DatabaseLookup::List1_DblClick()
+{
+    resumeNext([&] {
+        const QListWidgetItem *line = List1->currentItem();
+        if (!line)
+            throw rt::RuntimeError(rt::ErrInvalidProcedureCall);
+        m_main.activeWeb1()->Navigate(line->text());
+    });
+}
+
+void DatabaseLookup::Command1_Click()
+{
+    resumeNext([&] { qry->clear(); });
+    resumeNext([&] { List1->clear(); });
+}
+
+void DatabaseLookup::command2_Click()
+{
+    resumeNext([&] { List1->clear(); });
+    resumeNext([&] { m_main.setBandVisible(3, false); });
+}
+
+void DatabaseLookup::Frame1_Click()
+{
+    beep();
+}

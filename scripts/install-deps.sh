@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libgl-dev libxcb1-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 mingw-w64-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   fonts-dejavu-core

@@ -83,11 +83,3 @@ HRESULT DllCanUnloadNow()
 {
     return ole::ModuleCount::count() == 0 ? S_OK : S_FALSE;
 }
-
-HRESULT DllGetClassObject(REFCLSID, REFIID, void **ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    return CLASS_E_CLASSNOTAVAILABLE;
-}

@@ -28,6 +28,7 @@ public:
     void swap(ComPtr &o) noexcept { std::swap(m_p, o.m_p); }
     T *get() const { return m_p; }
     T *operator->() const { return m_p; }
+    T &operator*() const { return *m_p; }
     explicit operator bool() const { return m_p != nullptr; }
     // For out parameters: releases what it held and hands out the slot.
     T **put() { reset(); return &m_p; }

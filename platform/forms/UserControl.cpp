@@ -101,7 +101,12 @@ void UserControl::Part::setVisible(bool visible)
 
 void UserControl::Part::changed()
 {
-    m_owner.update();
+    // Only the part's own pixels are painted again.
+    const QRect rect = bounds();
+    if (rect.isValid())
+        m_owner.update(rect);
+    else
+        m_owner.update();
 }
 
 UserControl::Lightweight::Lightweight(UserControl &owner)
@@ -141,10 +146,11 @@ std::unique_ptr<UserControl::Label> UserControl::Label::clone() const
     return copy;
 }
 
-void UserControl::Label::setLeft(double v) { m_left = v; changed(); }
-void UserControl::Label::setTop(double v) { m_top = v; changed(); }
+void UserControl::Label::setLeft(double v) { changed(); m_left = v; changed(); }
+void UserControl::Label::setTop(double v) { changed(); m_top = v; changed(); }
 void UserControl::Label::Move(double left, double top, double width, double height)
 {
+    changed();
     m_left = left;
     m_top = top;
     m_width = width;
@@ -195,6 +201,7 @@ std::unique_ptr<UserControl::LineShape> UserControl::LineShape::clone() const
 
 void UserControl::LineShape::Move(double x1, double y1, double x2, double y2)
 {
+    changed();
     m_x1 = x1;
     m_y1 = y1;
     m_x2 = x2;
@@ -206,6 +213,11 @@ void UserControl::LineShape::setBorderColor(OleColor color)
 {
     m_color = color;
     changed();
+}
+
+QRect UserControl::LineShape::bounds() const
+{
+    return QRect(onPixels(m_x1, m_y1), onPixels(m_x2, m_y2)).normalized();
 }
 
 void UserControl::LineShape::draw(QPainter &painter) const
@@ -431,7 +443,7 @@ template<typename F> void UserControl::deliver(const char *handler, F &&call) no
     }
 }
 
-void UserControl::paintEvent(QPaintEvent *)
+void UserControl::paintEvent(QPaintEvent *event)
 {
     clearSurface();
     deliver("UserControl_Paint", [this] { UserControl_Paint(); });
@@ -440,8 +452,10 @@ void UserControl::paintEvent(QPaintEvent *)
     std::vector<Lightweight *> order = m_lightweights;
     std::stable_sort(order.begin(), order.end(),
                      [](const Lightweight *a, const Lightweight *b) { return a->m_z < b->m_z; });
+    const QRegion region = event->region();
     for (const Lightweight *part : order) {
-        if (part->Visible())
+        const QRect rect = part->bounds();
+        if (part->Visible() && (!rect.isValid() || region.intersects(rect)))
             part->draw(painter);
     }
 }

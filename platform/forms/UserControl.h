@@ -63,6 +63,8 @@ public:
 
     protected:
         explicit Part(UserControl &owner) : m_owner(owner) {}
+        // The surface pixels the part covers; an invalid rectangle stands for all of them.
+        virtual QRect bounds() const { return {}; }
         void changed();
 
         UserControl &m_owner;
@@ -119,6 +121,7 @@ public:
         QRect pixelRect() const;
 
     private:
+        QRect bounds() const override { return pixelRect(); }
         void draw(QPainter &painter) const override;
         double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
         QString m_caption;
@@ -146,6 +149,7 @@ public:
         void setBorderColor(OleColor color);
 
     private:
+        QRect bounds() const override;
         void draw(QPainter &painter) const override;
         double m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
         OleColor m_color = 0x80000008;

@@ -78,7 +78,8 @@ protected:
         host = std::make_unique<QWidget>();
         host->resize(width, 80);
         bar = new Strimlet(host.get()); // owned by its host
-        bar->setGeometry(0, 0, width, 80);
+        // The host gives the control its stored extent, 875 twips high.
+        bar->setGeometry(0, 0, width, 58);
         bar->setEvents(&recorder);
         bar->setPropertyChangedNotice([this](const QString &name) { notices << name; });
     }

@@ -11,6 +11,7 @@
 #include <VariantConvert.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <iterator>
 
 using namespace strimlet;
@@ -123,7 +124,9 @@ HRESULT StrimletControlObject::QueryInterface(REFIID riid, void **ppv)
     if (!ppv)
         return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Strimlet)
-        *ppv = static_cast<IDispatch *>(this);
+        *ppv = static_cast<StrimletInterface *>(this);
+    else if (riid == IID_ISpecifyPropertyPages)
+        *ppv = static_cast<ISpecifyPropertyPages *>(this);
     else if (riid == IID_IConnectionPointContainer)
         *ppv = static_cast<IConnectionPointContainer *>(this);
     else if (riid == IID_IPersistPropertyBag || riid == IID_IPersist)
@@ -256,7 +259,7 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
         break;
     }
     case DISPID_About:
-        // The about window belongs to the property pages' side of the library.
+        // The about window (with the property pages) is not part of this library yet.
         break;
     case DISPID_EditItem: {
         const SHORT num = int16();
@@ -492,6 +495,123 @@ void StrimletControlObject::Mousemove(QString &ItemID, std::int16_t &Button, std
 void StrimletControlObject::ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
 {
     fireItemEvent(DISPID_ItemSelect, ItemID, Button, Shift, x, y);
+}
+
+// ---- _Strimlet's slots, for hosts that bind early: a failure is the runtime error's HRESULT
+
+HRESULT StrimletControlObject::early(const std::function<void()> &body)
+{
+    EXCEPINFO info{};
+    const HRESULT hr = ole::runMember(&info, kSource, [&] {
+        body();
+        return S_OK;
+    });
+    const HRESULT result = hr == DISP_E_EXCEPTION ? info.scode : hr;
+    ole::clearExcepInfo(&info);
+    return result;
+}
+
+HRESULT StrimletControlObject::getEarly(DISPID id, VARIANT *value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    return early([&] { getProperty(id, *value); });
+}
+
+HRESULT StrimletControlObject::putEarly(DISPID id, const VARIANT &value)
+{
+    return early([&] { letProperty(id, value); });
+}
+
+HRESULT StrimletControlObject::RemoveButton(SHORT *num)
+{
+    if (!num)
+        return E_POINTER;
+    return early([&] { live().RemoveButton(*num); });
+}
+
+HRESULT StrimletControlObject::About()
+{
+    return early([&] { live(); });
+}
+
+HRESULT StrimletControlObject::EditItem(SHORT *num, BSTR *Item, BSTR *ID, BSTR *pic)
+{
+    if (!num || !Item || !ID || !pic)
+        return E_POINTER;
+    return early([&] { live().EditItem(*num, ole::toQString(*Item), ole::toQString(*ID), ole::toQString(*pic)); });
+}
+
+HRESULT StrimletControlObject::AddItem(BSTR *Item, BSTR *ID, BSTR *pic)
+{
+    if (!Item || !ID || !pic)
+        return E_POINTER;
+    return early([&] { live().AddItem(ole::toQString(*Item), ole::toQString(*ID), ole::toQString(*pic)); });
+}
+
+HRESULT StrimletControlObject::RemoveItem()
+{
+    return early([&] { live().RemoveItem(); });
+}
+
+HRESULT StrimletControlObject::get_ItemCaption(VARIANT *value) { return getEarly(DISPID_ItemCaption, value); }
+HRESULT StrimletControlObject::put_ItemCaption(VARIANT value) { return putEarly(DISPID_ItemCaption, value); }
+
+HRESULT StrimletControlObject::get_ItemPicture(VARIANT *value) { return getEarly(DISPID_ItemPicture, value); }
+HRESULT StrimletControlObject::put_ItemPicture(VARIANT value) { return putEarly(DISPID_ItemPicture, value); }
+
+HRESULT StrimletControlObject::get_ItemTag(VARIANT *value) { return getEarly(DISPID_ItemTag, value); }
+HRESULT StrimletControlObject::put_ItemTag(VARIANT value) { return putEarly(DISPID_ItemTag, value); }
+
+HRESULT StrimletControlObject::get_ItemKey(VARIANT *value) { return getEarly(DISPID_ItemKey, value); }
+HRESULT StrimletControlObject::put_ItemKey(VARIANT value) { return putEarly(DISPID_ItemKey, value); }
+
+HRESULT StrimletControlObject::get_ItemToolTip(VARIANT *value) { return getEarly(DISPID_ItemToolTip, value); }
+HRESULT StrimletControlObject::put_ItemToolTip(VARIANT value) { return putEarly(DISPID_ItemToolTip, value); }
+
+HRESULT StrimletControlObject::get_Item(VARIANT *value) { return getEarly(DISPID_Item, value); }
+HRESULT StrimletControlObject::put_Item(VARIANT value) { return putEarly(DISPID_Item, value); }
+
+HRESULT StrimletControlObject::get_NumberItems(VARIANT *value) { return getEarly(DISPID_NumberItems, value); }
+HRESULT StrimletControlObject::put_NumberItems(VARIANT value) { return putEarly(DISPID_NumberItems, value); }
+
+HRESULT StrimletControlObject::get_BackPic(VARIANT *value) { return getEarly(DISPID_BackPic, value); }
+HRESULT StrimletControlObject::put_BackPic(VARIANT value) { return putEarly(DISPID_BackPic, value); }
+
+HRESULT StrimletControlObject::get_TextForeColor(VARIANT *value) { return getEarly(DISPID_TextForeColor, value); }
+HRESULT StrimletControlObject::put_TextForeColor(VARIANT value) { return putEarly(DISPID_TextForeColor, value); }
+
+HRESULT StrimletControlObject::get_TextFont(VARIANT *value) { return getEarly(DISPID_TextFont, value); }
+HRESULT StrimletControlObject::put_TextFont(VARIANT value) { return putEarly(DISPID_TextFont, value); }
+
+HRESULT StrimletControlObject::get_TextItalic(VARIANT *value) { return getEarly(DISPID_TextItalic, value); }
+HRESULT StrimletControlObject::put_TextItalic(VARIANT value) { return putEarly(DISPID_TextItalic, value); }
+
+HRESULT StrimletControlObject::get_TextBold(VARIANT *value) { return getEarly(DISPID_TextBold, value); }
+HRESULT StrimletControlObject::put_TextBold(VARIANT value) { return putEarly(DISPID_TextBold, value); }
+
+HRESULT StrimletControlObject::get_TextSize(VARIANT *value) { return getEarly(DISPID_TextSize, value); }
+HRESULT StrimletControlObject::put_TextSize(VARIANT value) { return putEarly(DISPID_TextSize, value); }
+
+HRESULT StrimletControlObject::get_ItemEnabled(VARIANT *value) { return getEarly(DISPID_ItemEnabled, value); }
+HRESULT StrimletControlObject::put_ItemEnabled(VARIANT value) { return putEarly(DISPID_ItemEnabled, value); }
+
+// ---- ISpecifyPropertyPages
+
+HRESULT StrimletControlObject::GetPages(CAUUID *pPages)
+{
+    if (!pPages)
+        return E_POINTER;
+    const ULONG count = ULONG(std::size(PropertyPages));
+    pPages->pElems = static_cast<GUID *>(CoTaskMemAlloc(sizeof(GUID) * count));
+    if (!pPages->pElems) {
+        pPages->cElems = 0;
+        return E_OUTOFMEMORY;
+    }
+    std::copy(std::begin(PropertyPages), std::end(PropertyPages), pPages->pElems);
+    pPages->cElems = count;
+    return S_OK;
 }
 
 // ---- IConnectionPointContainer

@@ -5,6 +5,8 @@
 
 #include "OleTypes.h"
 
+#include <cstddef>
+
 // Interface identities of the standard interfaces.
 constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -14,6 +16,7 @@ constexpr IID IID_IConnectionPointContainer = {0xB196B284, 0xBAB4, 0x101A, {0xB6
 constexpr IID IID_IEnumConnectionPoints = {0xB196B285, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 constexpr IID IID_IConnectionPoint = {0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 constexpr IID IID_IEnumConnections = {0xB196B287, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+constexpr IID IID_ISpecifyPropertyPages = {0xB196B28B, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 constexpr IID IID_IPropertyNotifySink = {0x9BFBBC02, 0xEFF1, 0x101A, {0x84, 0xED, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 constexpr IID IID_IPropertyBag = {0x55272A00, 0x42CB, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
 constexpr IID IID_IPersistPropertyBag = {0x37D84F60, 0x42CB, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
@@ -78,6 +81,12 @@ struct IPropertyNotifySink : IUnknown
     virtual HRESULT OnRequestEdit(DISPID dispID) = 0;
 };
 
+struct ISpecifyPropertyPages : IUnknown
+{
+    // The class identities of the object's property pages, in their order.
+    virtual HRESULT GetPages(CAUUID *pPages) = 0;
+};
+
 struct IErrorLog : IUnknown
 {
     virtual HRESULT AddError(LPCOLESTR pszPropName, EXCEPINFO *pExcepInfo) = 0;
@@ -114,6 +123,10 @@ struct IHostedControl : IUnknown
     // Destroys the control's window and drops the site; the object lives on until released.
     virtual HRESULT Close() = 0;
 };
+
+// Memory that crosses the boundary (out arrays): allocated by one side, freed by the other.
+void *CoTaskMemAlloc(std::size_t size);
+void CoTaskMemFree(void *memory);
 
 // The exports of an in-process server library.
 using DllGetClassObjectFunc = HRESULT (*)(REFCLSID rclsid, REFIID riid, void **ppv);

@@ -215,6 +215,13 @@ struct EXCEPINFO
     SCODE scode;
 };
 
+// A counted array of identities; the callee allocates it with CoTaskMemAlloc, the caller frees it.
+struct CAUUID
+{
+    ULONG cElems;
+    GUID *pElems;
+};
+
 struct RECT
 {
     LONG left;

@@ -3,6 +3,8 @@
 #include <AutomationError.h>
 
 #include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -223,8 +225,24 @@ TEST_F(StrimletDispatch, NumberItemsIsOnlyACount)
 TEST_F(StrimletDispatch, BackPicLoadsAndRepaints)
 {
     addItem(QStringLiteral("A"), QStringLiteral("a"));
+    // A red background shows in the icon box, which is repainted from it.
+    QTemporaryDir dir;
+    const QString red = dir.filePath(QStringLiteral("red.bmp"));
+    QImage picture(600, 58, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(red, "BMP"));
+    const auto refreshes = bar->x_image()(1).refreshCount();
+    let(DISPID_BackPic, ole::Variant::text(red));
+    EXPECT_EQ(text(DISPID_BackPic), red);
+    EXPECT_FALSE(bar->BackPicture().isEmpty());
+    EXPECT_GT(bar->x_image()(1).refreshCount(), refreshes);
+    EXPECT_EQ(QColor(bar->x_image()(1).image().pixel(0, 0)), QColor(Qt::red));
+    EXPECT_EQ(site.changed.back(), DISPID_BackPic);
+
+    // "" removes it: the boxes take the control's background colour again.
     let(DISPID_BackPic, t(""));
     EXPECT_TRUE(bar->BackPicture().isEmpty());
+    EXPECT_EQ(bar->x_image()(1).image().pixel(0, 0), bar->translateColor(bar->BackColor()));
     EXPECT_EQ(site.changed.back(), DISPID_BackPic);
 
     site.changed.clear();

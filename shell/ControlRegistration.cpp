@@ -20,7 +20,8 @@ bool ControlRegistration::registerToolbar(const QString &programFolder, QString 
             *error = QString::fromStdString(e.description());
         return false;
     }
-    const QString library = QDir(programFolder).filePath(QLatin1String(Toolbar1Component::FileName));
+    const QString library =
+        QDir(programFolder).filePath(QLatin1String(Toolbar1Component::FileName));
     if (!QFileInfo::exists(library)) {
         if (error)
             *error = QStringLiteral("%1 is missing").arg(library);

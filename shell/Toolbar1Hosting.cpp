@@ -30,7 +30,8 @@ ole::ComPtr<ole::PropertyBag> storedToolbar1Bag()
 // goes back to the control.
 struct ItemEventArgs
 {
-    explicit ItemEventArgs(DISPPARAMS &p) : params(p)
+    explicit ItemEventArgs(DISPPARAMS &p)
+        : params(p)
     {
         if (p.cArgs != 5)
             throw rt::RuntimeError(450, "Wrong number of arguments");
@@ -43,7 +44,8 @@ struct ItemEventArgs
     }
     void writeBack()
     {
-        BSTR *key = params.rgvarg[4].vt == (VT_BSTR | VT_BYREF) ? params.rgvarg[4].pbstrVal : nullptr;
+        BSTR *key =
+            params.rgvarg[4].vt == (VT_BSTR | VT_BYREF) ? params.rgvarg[4].pbstrVal : nullptr;
         if (key && ole::toQString(*key) != ItemID) {
             SysFreeString(*key);
             *key = ole::bstrFromQString(ItemID);
@@ -57,7 +59,7 @@ struct ItemEventArgs
         if (params.rgvarg[0].vt == (VT_R4 | VT_BYREF))
             *params.rgvarg[0].pfltVal = y;
     }
-    template<typename T> static T number(const VARIANT &v)
+    template <typename T> static T number(const VARIANT &v)
     {
         if (v.vt == (VT_I2 | VT_BYREF))
             return T(*v.piVal);
@@ -110,6 +112,4 @@ void MDIForm1::Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift,
         toolbar1ItemSelect(ItemID, Button, Shift, x, y);
 }
 
-void MDIForm1::Toolbar1_MouseDown(QString &, short &, short &, float &, float &)
-{
-}
+void MDIForm1::Toolbar1_MouseDown(QString &, short &, short &, float &, float &) {}

@@ -14,8 +14,8 @@
 
 // The control as hosts see it across the binary boundary: the dual interface _Strimlet, the
 // event source __Strimlet (and property-change notices), its property pages, persistence in a
-// property bag and the hosting interface. It owns the control widget until a host gives it a parent window;
-// from then the widget lives and dies with that window.
+// property bag and the hosting interface. It owns the control widget until a host gives it a parent
+// window; from then the widget lives and dies with that window.
 class StrimletControlObject final : public StrimletInterface,
                                     public IConnectionPointContainer,
                                     public ISpecifyPropertyPages,
@@ -36,9 +36,11 @@ public:
     // IDispatch
     HRESULT GetTypeInfoCount(UINT *pctinfo) override;
     HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo **ppTInfo) override;
-    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNames, LCID lcid, DISPID *rgDispId) override;
-    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS *pDispParams,
-                   VARIANT *pVarResult, EXCEPINFO *pExcepInfo, UINT *puArgErr) override;
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNames, LCID lcid,
+                          DISPID *rgDispId) override;
+    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                   DISPPARAMS *pDispParams, VARIANT *pVarResult, EXCEPINFO *pExcepInfo,
+                   UINT *puArgErr) override;
     // _Strimlet's own slots
     HRESULT RemoveButton(SHORT *num) override;
     HRESULT About() override;
@@ -91,9 +93,12 @@ public:
     HRESULT Close() override;
     // StrimletEvents: the control's events, out through the connection point
     void MouseUp(std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
-    void MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
-    void Mousemove(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
-    void ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
+    void MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x,
+                   float &y) override;
+    void Mousemove(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x,
+                   float &y) override;
+    void ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x,
+                    float &y) override;
 
     bool isDirty() const { return m_dirty; }
 
@@ -109,7 +114,8 @@ private:
     void getProperty(DISPID id, VARIANT &result);
     void letProperty(DISPID id, const VARIANT &value);
     void propertyChanged(const QString &name);
-    void fireItemEvent(DISPID id, QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y);
+    void fireItemEvent(DISPID id, QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
+                       float &x, float &y);
 
     std::atomic<ULONG> m_refs{1};
     QPointer<Strimlet> m_control; // owned while it has no parent (see class comment)

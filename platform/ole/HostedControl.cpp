@@ -12,7 +12,10 @@ namespace ole {
 class HostedControl::Site final : public IDispatch, public IPropertyNotifySink
 {
 public:
-    explicit Site(EventHandler handler) : m_handler(std::move(handler)) {}
+    explicit Site(EventHandler handler)
+        : m_handler(std::move(handler))
+    {
+    }
 
     HRESULT QueryInterface(REFIID riid, void **ppv) override
     {
@@ -45,8 +48,12 @@ public:
         return S_OK;
     }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *params, VARIANT *, EXCEPINFO *info, UINT *) override
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override
+    {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *params, VARIANT *, EXCEPINFO *info,
+                   UINT *) override
     {
         if (!params)
             return E_POINTER;
@@ -73,8 +80,9 @@ private:
     EventHandler m_handler;
 };
 
-HostedControl::HostedControl(const CLSID &clsid, const IID &eventInterface, QWidget *parent, const QRect &pixels,
-                             ComPtr<PropertyBag> storedBag, EventHandler onEvent)
+HostedControl::HostedControl(const CLSID &clsid, const IID &eventInterface, QWidget *parent,
+                             const QRect &pixels, ComPtr<PropertyBag> storedBag,
+                             EventHandler onEvent)
     : m_bag(storedBag ? std::move(storedBag) : PropertyBag::create())
     , m_site(ComPtr<Site>::adopt(new Site(std::move(onEvent))))
 {
@@ -83,15 +91,18 @@ HostedControl::HostedControl(const CLSID &clsid, const IID &eventInterface, QWid
     m_hosting = object.query<IHostedControl>(IID_IHostedControl);
     auto persist = object.query<IPersistPropertyBag>(IID_IPersistPropertyBag);
     if (!m_dispatch || !m_hosting || !persist)
-        throw rt::RuntimeError(rt::ErrCantCreateObject, "Can't create object: the class is no hostable control");
+        throw rt::RuntimeError(rt::ErrCantCreateObject,
+                               "Can't create object: the class is no hostable control");
 
     throwIfFailed(m_hosting->SetClientSite(static_cast<IDispatch *>(m_site.get())));
     // The runtime's order: site, then the stored properties, then the window.
     const HRESULT loaded = persist->Load(m_bag.get(), nullptr);
     if (FAILED(loaded))
-        qWarning("The stored properties of a control could not be loaded (0x%08x)", unsigned(loaded));
+        qWarning("The stored properties of a control could not be loaded (0x%08x)",
+                 unsigned(loaded));
     throwIfFailed(m_hosting->SetParentWindow(reinterpret_cast<OLE_HANDLE>(parent)));
-    const RECT rect{pixels.left(), pixels.top(), pixels.left() + pixels.width(), pixels.top() + pixels.height()};
+    const RECT rect{pixels.left(), pixels.top(), pixels.left() + pixels.width(),
+                    pixels.top() + pixels.height()};
     throwIfFailed(m_hosting->SetObjectRect(&rect));
 
     auto container = object.query<IConnectionPointContainer>(IID_IConnectionPointContainer);

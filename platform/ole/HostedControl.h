@@ -25,8 +25,8 @@ public:
 
     // Throws a RuntimeError (429 "Can't create object" with the reason) when the class is not
     // registered, its library is missing or serves no such class, or it is no hostable control.
-    HostedControl(const CLSID &clsid, const IID &eventInterface, QWidget *parent, const QRect &pixels,
-                  ComPtr<PropertyBag> storedBag, EventHandler onEvent);
+    HostedControl(const CLSID &clsid, const IID &eventInterface, QWidget *parent,
+                  const QRect &pixels, ComPtr<PropertyBag> storedBag, EventHandler onEvent);
     ~HostedControl();
     HostedControl(const HostedControl &) = delete;
     HostedControl &operator=(const HostedControl &) = delete;

@@ -64,9 +64,18 @@ constexpr bool operator==(const GUID &a, const GUID &b)
 
 constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-constexpr HRESULT toHresult(std::uint32_t v) { return static_cast<HRESULT>(v); }
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
+constexpr HRESULT toHresult(std::uint32_t v)
+{
+    return static_cast<HRESULT>(v);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -185,7 +194,8 @@ struct VARIANT
         BSTR *pbstrVal;
         VARIANT *pvarVal;
         void *byref;
-        struct {
+        struct
+        {
             void *pvRecord;
             void *pRecInfo;
         } brecord;

@@ -21,7 +21,8 @@ protected:
     static void registerControl()
     {
         QString error;
-        ASSERT_EQ(ole::registerServer(QStringLiteral(STRIMLET_LIBRARY), &error), S_OK) << qPrintable(error);
+        ASSERT_EQ(ole::registerServer(QStringLiteral(STRIMLET_LIBRARY), &error), S_OK)
+            << qPrintable(error);
     }
 };
 
@@ -39,7 +40,8 @@ TEST_F(Toolbar1Hosting, MainWindowMakesToolbar1FromTheClassIdentityWithItsStored
 
     // Loaded from the stored bag, and called only by member id.
     EXPECT_EQ(main->Toolbar1->get(Toolbar1Component::NumberItems).get().iVal, 0);
-    EXPECT_EQ(ole::toText(main->Toolbar1->get(Toolbar1Component::TextFont).get()), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(ole::toText(main->Toolbar1->get(Toolbar1Component::TextFont).get()),
+              QStringLiteral("MS Sans Serif"));
     EXPECT_FLOAT_EQ(main->Toolbar1->get(Toolbar1Component::TextSize).get().fltVal, 8.25f);
     EXPECT_EQ(main->Toolbar1->get(Toolbar1Component::TextForeColor).get().lVal, LONG(0x80000012u));
     EXPECT_EQ(ole::toText(main->Toolbar1->get(Toolbar1Component::BackPic).get()), QString());
@@ -95,8 +97,11 @@ TEST_F(Toolbar1Hosting, MainWindowLoadsWithoutAnUsableControl)
         delete main;
     }
     // Registered, but its library is gone or is not a control library.
-    for (const QString &library : {QDir::temp().filePath(QStringLiteral("no-such-libstrimlet.so")),
-                                   QFileInfo(QStringLiteral(STRIMLET_LIBRARY)).dir().filePath(QStringLiteral("../testbin/libole_notaserver.so"))}) {
+    for (const QString &library :
+         {QDir::temp().filePath(QStringLiteral("no-such-libstrimlet.so")),
+          QFileInfo(QStringLiteral(STRIMLET_LIBRARY))
+              .dir()
+              .filePath(QStringLiteral("../testbin/libole_notaserver.so"))}) {
         ole::ClassRegistry::ClassEntry entry;
         entry.clsid = Toolbar1Component::ClassId;
         entry.library = library;
@@ -115,14 +120,16 @@ TEST_F(Toolbar1Hosting, FirstStartRegistersTheControlBesideTheProgram)
     ASSERT_TRUE(ControlRegistration::registerToolbar(folder, &error)) << qPrintable(error);
     const auto entry = ole::ClassRegistry().findClass(Toolbar1Component::ClassId);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(QFileInfo(entry->library).canonicalFilePath(), QFileInfo(QStringLiteral(STRIMLET_LIBRARY)).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(entry->library).canonicalFilePath(),
+              QFileInfo(QStringLiteral(STRIMLET_LIBRARY)).canonicalFilePath());
 
     // An existing registration is left alone.
     ole::ClassRegistry::ClassEntry elsewhere = *entry;
     elsewhere.library = QStringLiteral("/opt/other/libstrimlet.so");
     ole::ClassRegistry().registerClass(elsewhere);
     EXPECT_TRUE(ControlRegistration::registerToolbar(folder));
-    EXPECT_EQ(ole::ClassRegistry().findClass(Toolbar1Component::ClassId)->library, elsewhere.library);
+    EXPECT_EQ(ole::ClassRegistry().findClass(Toolbar1Component::ClassId)->library,
+              elsewhere.library);
 
     // A damaged registry is reported and kept as it is.
     QFile file(ole::ClassRegistry::defaultPath());

@@ -22,8 +22,7 @@ int slotOf(const QString &name, int invokeKind)
     return -1;
 }
 
-template<typename Fn>
-Fn slot(IUnknown *object, int index)
+template <typename Fn> Fn slot(IUnknown *object, int index)
 {
     void **table = nullptr;
     std::memcpy(&table, static_cast<void *>(object), sizeof table);
@@ -38,24 +37,31 @@ TEST_F(StrimletEarlyBinding, MembersAnswerInTheirTypeLibrarySlots)
     using GetFn = HRESULT (*)(void *, VARIANT *);
     using PutFn = HRESULT (*)(void *, VARIANT);
 
-    BSTR caption = ole::bstrFromQString(QStringLiteral("Early")), key = ole::bstrFromQString(QStringLiteral("early")),
-         pic = nullptr;
-    ASSERT_EQ(slot<AddItemFn>(dual.get(), slotOf(QStringLiteral("AddItem"), 1))(dual.get(), &caption, &key, &pic), S_OK);
+    BSTR caption = ole::bstrFromQString(QStringLiteral("Early")),
+         key = ole::bstrFromQString(QStringLiteral("early")), pic = nullptr;
+    ASSERT_EQ(slot<AddItemFn>(dual.get(), slotOf(QStringLiteral("AddItem"), 1))(
+                  dual.get(), &caption, &key, &pic),
+              S_OK);
     SysFreeString(caption);
     SysFreeString(key);
     EXPECT_EQ(bar->NumberItems(), 1);
 
     VARIANT v;
     VariantInit(&v);
-    ASSERT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("NumberItems"), 2))(dual.get(), &v), S_OK);
+    ASSERT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("NumberItems"), 2))(dual.get(), &v),
+              S_OK);
     EXPECT_EQ(v.vt, VT_I2);
     EXPECT_EQ(v.iVal, 1);
 
     ole::Variant one = ole::Variant::i2(1);
-    ASSERT_EQ(slot<PutFn>(dual.get(), slotOf(QStringLiteral("Item"), 4))(dual.get(), one.get()), S_OK);
+    ASSERT_EQ(slot<PutFn>(dual.get(), slotOf(QStringLiteral("Item"), 4))(dual.get(), one.get()),
+              S_OK);
     ole::Variant renamed = t("Renamed");
-    ASSERT_EQ(slot<PutFn>(dual.get(), slotOf(QStringLiteral("ItemCaption"), 4))(dual.get(), renamed.get()), S_OK);
-    ASSERT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("ItemCaption"), 2))(dual.get(), &v), S_OK);
+    ASSERT_EQ(slot<PutFn>(dual.get(), slotOf(QStringLiteral("ItemCaption"), 4))(dual.get(),
+                                                                                renamed.get()),
+              S_OK);
+    ASSERT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("ItemCaption"), 2))(dual.get(), &v),
+              S_OK);
     EXPECT_EQ(ole::toQString(v.bstrVal), QStringLiteral("Renamed"));
     VariantClear(&v);
     ASSERT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("ItemKey"), 2))(dual.get(), &v), S_OK);
@@ -64,8 +70,11 @@ TEST_F(StrimletEarlyBinding, MembersAnswerInTheirTypeLibrarySlots)
 
     // A failure is the runtime error's own result.
     ole::Variant bad = t("abc");
-    EXPECT_EQ(std::uint32_t(slot<PutFn>(dual.get(), slotOf(QStringLiteral("Item"), 4))(dual.get(), bad.get())), 0x800A000Du);
-    EXPECT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("TextSize"), 2))(dual.get(), nullptr), E_POINTER);
+    EXPECT_EQ(std::uint32_t(slot<PutFn>(dual.get(), slotOf(QStringLiteral("Item"), 4))(dual.get(),
+                                                                                       bad.get())),
+              0x800A000Du);
+    EXPECT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("TextSize"), 2))(dual.get(), nullptr),
+              E_POINTER);
 }
 
 TEST_F(StrimletEarlyBinding, PropertyPagesInTheirOrder)
@@ -75,9 +84,12 @@ TEST_F(StrimletEarlyBinding, PropertyPagesInTheirOrder)
     CAUUID list{};
     ASSERT_EQ(pages->GetPages(&list), S_OK);
     ASSERT_EQ(list.cElems, 3u);
-    EXPECT_EQ(ole::guidToString(list.pElems[0]), QStringLiteral("{6119C713-D06B-11D0-8145-444553540000}")); // About
-    EXPECT_EQ(ole::guidToString(list.pElems[1]), QStringLiteral("{6119C717-D06B-11D0-8145-444553540000}")); // General
-    EXPECT_EQ(ole::guidToString(list.pElems[2]), QStringLiteral("{6119C711-D06B-11D0-8145-444553540000}")); // Buttons
+    EXPECT_EQ(ole::guidToString(list.pElems[0]),
+              QStringLiteral("{6119C713-D06B-11D0-8145-444553540000}")); // About
+    EXPECT_EQ(ole::guidToString(list.pElems[1]),
+              QStringLiteral("{6119C717-D06B-11D0-8145-444553540000}")); // General
+    EXPECT_EQ(ole::guidToString(list.pElems[2]),
+              QStringLiteral("{6119C711-D06B-11D0-8145-444553540000}")); // Buttons
     CoTaskMemFree(list.pElems);
     EXPECT_EQ(pages->GetPages(nullptr), E_POINTER);
 }

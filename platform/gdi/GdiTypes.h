@@ -100,6 +100,13 @@ struct PALETTEENTRY {
     BYTE peFlags;
 };
 
+// The entries follow the header; callers with more entries allocate more behind it.
+struct LOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
+};
+
 struct ICONINFO {
     BOOL fIcon;
     DWORD xHotspot;

@@ -307,6 +307,9 @@ void MDIForm1::connectHandlers()
     connect(tb2, &QToolBar::actionTriggered, this,
             [this](QAction *button) { tb2_ButtonClick(button->data().toString()); });
     connect(text1, &QComboBox::activated, this, [this] { Text1_Click(); });
+    // Keys reach the box's own widget first (which hands them to its edit field directly) or,
+    // sent to it, the edit field.
+    text1->installEventFilter(this);
     text1->lineEdit()->installEventFilter(this);
     connect(Go->menuAction(), &QAction::triggered, this, &MDIForm1::Go_Click);
     connect(GoBack, &QAction::triggered, this, &MDIForm1::GoBack_Click);
@@ -611,7 +614,7 @@ void MDIForm1::Text1_KeyPress(int &KeyAscii)
 
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == text1->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == text1 || watched == text1->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             int keyAscii = 13;

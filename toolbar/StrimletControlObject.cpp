@@ -3,10 +3,10 @@
 #include "Strimlet.h"
 #include "StrimletIdentity.h"
 #include "StrimletPersistence.h"
-#include "StrimletPicture.h"
 
 #include <AutomationError.h>
 #include <Bstr.h>
+#include <LoadPicture.h>
 #include <ModuleCount.h>
 #include <VariantConvert.h>
 
@@ -407,7 +407,7 @@ void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
     case DISPID_BackPic: {
         const QString path = ole::toText(value);
         c.setBackPic(path);
-        c.setBackPicture(StrimletPicture::load(path));
+        c.setPicture(LoadPicture(path));
         propertyChanged(QStringLiteral("BackPic"));
         c.RefreshItems();
         break;

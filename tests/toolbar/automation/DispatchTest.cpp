@@ -95,7 +95,8 @@ TEST_F(StrimletDispatch, EveryPropertyGetsAndLetsByIdAndReportsItsChange)
     let(DISPID_ItemPicture, t("/somewhere/new.ico"));
     EXPECT_EQ(text(DISPID_ItemPicture), QStringLiteral("/somewhere/new.ico"));
     EXPECT_TRUE(site.changed.empty());
-    EXPECT_TRUE(bar->x_image_tmp()(1).Picture().isEmpty());
+    EXPECT_FALSE(bar->x_image_tmp()(1).Picture() &&
+                 bar->x_image_tmp()(1).Picture()->Type() != PICTYPE_NONE);
 }
 
 TEST_F(StrimletDispatch, StartValuesOfANewControl)
@@ -235,14 +236,15 @@ TEST_F(StrimletDispatch, BackPicLoadsAndRepaints)
     const auto refreshes = bar->x_image()(1).refreshCount();
     let(DISPID_BackPic, ole::Variant::text(red));
     EXPECT_EQ(text(DISPID_BackPic), red);
-    EXPECT_FALSE(bar->BackPicture().isEmpty());
+    ASSERT_TRUE(bar->Picture());
+    EXPECT_EQ(bar->Picture()->Type(), PICTYPE_BITMAP);
     EXPECT_GT(bar->x_image()(1).refreshCount(), refreshes);
     EXPECT_EQ(QColor(bar->x_image()(1).image().pixel(0, 0)), QColor(Qt::red));
     EXPECT_EQ(site.changed.back(), DISPID_BackPic);
 
     // "" removes it: the boxes take the control's background colour again.
     let(DISPID_BackPic, t(""));
-    EXPECT_TRUE(bar->BackPicture().isEmpty());
+    EXPECT_FALSE(bar->Picture() && bar->Picture()->Type() != PICTYPE_NONE);
     EXPECT_EQ(bar->x_image()(1).image().pixel(0, 0), bar->translateColor(bar->BackColor()));
     EXPECT_EQ(site.changed.back(), DISPID_BackPic);
 
@@ -409,7 +411,7 @@ TEST_F(StrimletDispatch, HostedInItsParentAndClosedWithIt)
     EXPECT_EQ(errorOf([&] { get(DISPID_NumberItems); }), rt::ErrObjectNotSet);
     OLE_HANDLE window = 1;
     EXPECT_EQ(hosting->GetWindow(&window), E_FAIL);
-    EXPECT_EQ(window, 0u);
+    EXPECT_EQ(window, 0);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -62,6 +63,22 @@ void setBackground(QWidget *w, const QColor &color)
     pal.setColor(QPalette::Window, color);
     w->setPalette(pal);
 }
+
+// A maximised child window keeps its own title bar inside the child area. Moving its buttons
+// into the menu bar (the toolkit's default) leaves stale copies there when maximised windows
+// take turns.
+class ChildFrameStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Workspace_FillSpaceOnMaximize)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 QComboBox *directoryBox(QWidget *parent, const QString &placeholder, QRect place)
 {
@@ -334,6 +351,8 @@ form1 *MDIForm1::createForm1()
 {
     auto *frame = new QMdiSubWindow;
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    static ChildFrameStyle *childStyle = new ChildFrameStyle; // lives for the run
+    frame->setStyle(childStyle);
     auto *child = new form1(this);
     frame->setWidget(child);
     mdiArea->addSubWindow(frame);

@@ -231,6 +231,7 @@ TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
     newWindow();
     enterAddress(u"http://nonexistent.invalid/"_s);
     enterAddress(u"::: not an address :::"_s);
+    EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     enterAddress(page("two.html"));
     EXPECT_TRUE(activePageTitleIs(u"Local Two"_s));
     EXPECT_EQ(kzr->state(), QProcess::Running);

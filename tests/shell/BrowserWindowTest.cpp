@@ -305,3 +305,16 @@ TEST_F(BrowserWindowTest, SeparateBrowserOpensEvenWithoutAChildAndFailsQuietly)
     qunsetenv("KZR_SEPARATE_BROWSER");
     EXPECT_EQ(ends, 0);
 }
+
+TEST_F(BrowserWindowTest, ClosingAChildUnloadsItAndTheNextBecomesActive)
+{
+    form1 *a = openChild();
+    QPointer<form1> b = openChild();
+    const int loaded = Forms::Count();
+    b->frame()->close();
+    EXPECT_EQ(Forms::Count(), loaded - 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(main->childForms(), QList<form1 *>{a});
+    EXPECT_EQ(main->ActiveForm(), a);
+}

@@ -4,6 +4,7 @@
 #include "ComLibrary.h"
 #include "DispatchClient.h"
 #include "Guid.h"
+#include "HostedControl.h"
 #include "ServerRegistration.h"
 
 #include <TestConfigHome.h>
@@ -200,6 +201,28 @@ TEST(ObjectCreation, MissingOrForeignLibrariesFailClearly)
     QString error;
     EXPECT_EQ(ole::registerServer(QStringLiteral(OLE_NOT_A_SERVER), &error), CO_E_ERRORINDLL);
     EXPECT_TRUE(error.contains(QLatin1String("DllRegisterServer")));
+}
+
+TEST(ObjectCreation, HostingNeedsAControl)
+{
+    TestConfigHome home;
+    ASSERT_EQ(ole::registerServer(QStringLiteral(OLE_TEST_SERVER)), S_OK);
+    try {
+        ole::HostedControl control(CLSID_Counter, IID_IDispatch, nullptr, QRect(0, 0, 10, 10),
+                                   nullptr, {});
+        ADD_FAILURE() << "a plain dispatch object was hosted";
+    } catch (const rt::RuntimeError &e) {
+        EXPECT_EQ(e.number(), rt::ErrCantCreateObject);
+        EXPECT_NE(e.description().find("hostable"), std::string::npos) << e.description();
+    }
+    try {
+        ole::HostedControl control(CLSID_Other, IID_IDispatch, nullptr, QRect(0, 0, 10, 10),
+                                   nullptr, {});
+        ADD_FAILURE() << "an unregistered class was hosted";
+    } catch (const rt::RuntimeError &e) {
+        EXPECT_EQ(e.number(), rt::ErrCantCreateObject);
+        EXPECT_NE(e.description().find("not registered"), std::string::npos) << e.description();
+    }
 }
 
 TEST(RegistrationTool, RegistersAndUnregistersByPath)

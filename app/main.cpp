@@ -1,3 +1,4 @@
+#include "ControlRegistration.h"
 #include "DatabaseLookup.h"
 #include "ProgramStart.h"
 #include "WebEngineSetup.h"
@@ -9,6 +10,8 @@ int main(int argc, char **argv)
     WebEngineSetup::prepareBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kzr"));
+    // Without the control the main window still loads, only without its toolbar.
+    ControlRegistration::registerToolbar(QCoreApplication::applicationDirPath(), nullptr);
     DatabaseLookup::install();
     ProgramStart::begin();
     return app.exec();

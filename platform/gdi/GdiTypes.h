@@ -1,25 +1,15 @@
 #pragma once
 
+#include "WinTypes.h"
+
 #include <cstdint>
 
 // Types, structures and constants of the raster layer, shaped and named as the platform's.
 // Handles are opaque pointer-sized values into the layer's handle table; their values stay
 // below 2^31, so a handle also survives a trip through a 32-bit signed integer.
 
-using BOOL = int;
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using UINT = unsigned int;
-using HRESULT = std::int32_t;
-using COLORREF = DWORD;  // 0x00BBGGRR
-using OLE_COLOR = DWORD; // 0x00BBGGRR, 0x800000nn (system colour), 0x0100iiii (palette index)
-
-#ifndef TRUE
-#define TRUE 1
-#define FALSE 0
-#endif
+using COLORREF = DWORD;   // 0x00BBGGRR
+using OLE_COLOR = DWORD;  // 0x00BBGGRR, 0x800000nn (system colour), 0x0100iiii (palette index)
 
 struct HDC__;
 struct HBITMAP__;
@@ -35,48 +25,25 @@ using HICON = HICON__ *;
 using HWND = HWND__ *;
 using HGDIOBJ = void *;
 
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
-           (static_cast<COLORREF>(b) << 16);
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c)
-{
-    return static_cast<BYTE>(c & 0xFF);
-}
-constexpr BYTE GetGValue(COLORREF c)
-{
-    return static_cast<BYTE>((c >> 8) & 0xFF);
-}
-constexpr BYTE GetBValue(COLORREF c)
-{
-    return static_cast<BYTE>((c >> 16) & 0xFF);
-}
+constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
 
-struct RECT
-{
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
-
-struct RGBQUAD
-{
+struct RGBQUAD {
     BYTE rgbBlue;
     BYTE rgbGreen;
     BYTE rgbRed;
     BYTE rgbReserved;
 };
 
-struct BITMAPINFOHEADER
-{
+struct BITMAPINFOHEADER {
     DWORD biSize;
     LONG biWidth;
     LONG biHeight;
@@ -91,14 +58,12 @@ struct BITMAPINFOHEADER
 };
 
 // The colour table follows the header; callers with a longer table allocate more behind it.
-struct BITMAPINFO
-{
+struct BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[1];
 };
 
-struct BITMAP
-{
+struct BITMAP {
     LONG bmType;
     LONG bmWidth;
     LONG bmHeight;
@@ -108,8 +73,7 @@ struct BITMAP
     void *bmBits;
 };
 
-struct PALETTEENTRY
-{
+struct PALETTEENTRY {
     BYTE peRed;
     BYTE peGreen;
     BYTE peBlue;
@@ -117,20 +81,18 @@ struct PALETTEENTRY
 };
 
 // The entries follow the header; callers with more entries allocate more behind it.
-struct LOGPALETTE
-{
+struct LOGPALETTE {
     WORD palVersion;
     WORD palNumEntries;
     PALETTEENTRY palPalEntry[1];
 };
 
-struct ICONINFO
-{
+struct ICONINFO {
     BOOL fIcon;
     DWORD xHotspot;
     DWORD yHotspot;
-    HBITMAP hbmMask;  // 1 bit per pixel: 1 keeps the destination
-    HBITMAP hbmColor; // 32 bits per pixel; a non-zero alpha byte anywhere makes it alpha-blended
+    HBITMAP hbmMask;   // 1 bit per pixel: 1 keeps the destination
+    HBITMAP hbmColor;  // 32 bits per pixel; a non-zero alpha byte anywhere makes it alpha-blended
 };
 
 constexpr DWORD BI_RGB = 0;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+#include <functional>
+
+// A page that asks its owner before each main-frame navigation.
+class NavigationPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    using Decider = std::function<bool(const QUrl &url, NavigationType type)>;
+
+    NavigationPage(Decider decider, QObject *parent);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    Decider m_decider;
+};

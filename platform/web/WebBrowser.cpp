@@ -1,0 +1,212 @@
+#include "WebBrowser.h"
+
+#include "FakeWebBackend.h"
+#include "RuntimeError.h"
+#include "WebBackend.h"
+#include "WebBrowserSettings.h"
+#include "WebEngineBackend.h"
+
+#include <QApplication>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+
+int twipsToPixels(int twips)
+{
+    return qRound(double(twips) / TwipsPerPixel);
+}
+
+int pixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+
+WebBrowser::BackendFactory &backendFactory()
+{
+    static WebBrowser::BackendFactory factory;
+    return factory;
+}
+
+WebBackend *makeBackend(QWidget *parent)
+{
+    if (backendFactory())
+        return backendFactory()(parent);
+    if (qEnvironmentVariable("KZR_FAKE_WEB") == "1"_L1)
+        return new FakeWebBackend(parent);
+    return new WebEngineBackend(parent);
+}
+
+// The address as a browser reads what is typed into it.
+QUrl addressToUrl(const QString &address)
+{
+    if (address.trimmed().isEmpty())
+        return QUrl(u"about:blank"_s);
+    return QUrl::fromUserInput(address);
+}
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget *parent)
+    : QWidget(parent)
+    , m_backend(makeBackend(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_backend->widget());
+    setFocusProxy(m_backend->widget());
+
+    m_backend->setNavigationFilter(
+        [this](const QString &address) { return announceNavigation(address); });
+    connect(m_backend, &WebBackend::loadStarted, this, [this] {
+        m_lastProgress = -1;
+        onLoadProgress(0);
+    });
+    connect(m_backend, &WebBackend::loadProgress, this, &WebBrowser::onLoadProgress);
+    connect(m_backend, &WebBackend::loadFinished, this, [this] {
+        onLoadProgress(100);
+        Q_EMIT StatusTextChange(u"Done"_s);
+    });
+    connect(m_backend, &WebBackend::linkHovered, this, &WebBrowser::StatusTextChange);
+    connect(m_backend, &WebBackend::focusGained, this, &WebBrowser::GotFocus);
+    connect(qApp, &QApplication::focusChanged, this, &WebBrowser::onFocusChanged);
+}
+
+WebBrowser::~WebBrowser()
+{
+    // Tearing down the engine moves the focus; nothing of it may reach a half-destroyed browser.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (m_backend) {
+        m_backend->setNavigationFilter({});
+        delete m_backend.data();
+    }
+}
+
+void WebBrowser::Navigate(const QString &url)
+{
+    const QUrl target = addressToUrl(url);
+    if (target.isValid())
+        m_backend->load(target);
+    else
+        m_backend->showInvalidAddress(url);
+}
+
+void WebBrowser::GoBack()
+{
+    m_backend->back();
+}
+
+void WebBrowser::GoForward()
+{
+    m_backend->forward();
+}
+
+void WebBrowser::GoHome()
+{
+    Navigate(WebBrowserSettings::startPage());
+}
+
+void WebBrowser::GoSearch()
+{
+    Navigate(WebBrowserSettings::searchPage());
+}
+
+void WebBrowser::Refresh()
+{
+    m_backend->reload();
+}
+
+void WebBrowser::Stop()
+{
+    m_backend->stop();
+}
+
+QString WebBrowser::LocationURL() const
+{
+    return m_backend->location();
+}
+
+QString WebBrowser::LocationName() const
+{
+    return m_backend->title();
+}
+
+int WebBrowser::Top() const
+{
+    return pixelsToTwips(y());
+}
+
+void WebBrowser::setTop(int twips)
+{
+    move(x(), twipsToPixels(twips));
+}
+
+int WebBrowser::Left() const
+{
+    return pixelsToTwips(x());
+}
+
+void WebBrowser::setLeft(int twips)
+{
+    move(twipsToPixels(twips), y());
+}
+
+int WebBrowser::Width() const
+{
+    return pixelsToTwips(width());
+}
+
+void WebBrowser::setWidth(int twips)
+{
+    if (twips < 0)
+        throw rt::RuntimeError(rt::ErrInvalidPropertyValue);
+    resize(twipsToPixels(twips), height());
+}
+
+int WebBrowser::Height() const
+{
+    return pixelsToTwips(height());
+}
+
+void WebBrowser::setHeight(int twips)
+{
+    if (twips < 0)
+        throw rt::RuntimeError(rt::ErrInvalidPropertyValue);
+    resize(width(), twipsToPixels(twips));
+}
+
+WebBackend *WebBrowser::backend() const
+{
+    return m_backend;
+}
+
+void WebBrowser::setBackendFactoryForTesting(BackendFactory factory)
+{
+    backendFactory() = std::move(factory);
+}
+
+bool WebBrowser::announceNavigation(const QString &address)
+{
+    bool cancel = false;
+    Q_EMIT BeforeNavigate(address, 0, QString(), QVariant(), QString(), cancel);
+    return !cancel;
+}
+
+void WebBrowser::onFocusChanged(QWidget *old, QWidget *now)
+{
+    const auto inside = [this](QWidget *w) { return w && (w == this || isAncestorOf(w)); };
+    if (inside(now) && !inside(old))
+        Q_EMIT GotFocus();
+}
+
+void WebBrowser::onLoadProgress(int percent)
+{
+    if (percent == m_lastProgress)
+        return;
+    m_lastProgress = percent;
+    Q_EMIT ProgressChange(percent, 100);
+}

@@ -126,13 +126,6 @@ std::vector<const Category *> CategoryTable::inSettingsOrder()
     return rows;
 }
 
-QString CategoryTable::caption(const Category &category, const std::optional<QString> &stored)
-{
-    if (!category.captionKey.isEmpty() && stored)
-        return *stored;
-    return category.defaultCaption.toString();
-}
-
 QString CategoryTable::picturePath(const Category &category, const QString &programFolder)
 {
     QString file = category.pictureFile.toString();

@@ -75,10 +75,6 @@ public:
     // Categories with a start-page row, in the Settings dialog's order (top to bottom).
     static std::vector<const Category *> inSettingsOrder();
 
-    // The caption a toolbar item shows, given what "Buts" holds under its key: an empty stored
-    // text is a caption of its own; the default applies only when the key is absent.
-    static QString caption(const Category &category, const std::optional<QString> &stored);
-
     // The picture file's full path. The stored name starts with the platform's folder separator,
     // which on this system is '/'.
     static QString picturePath(const Category &category, const QString &programFolder);

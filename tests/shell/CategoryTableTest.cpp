@@ -163,19 +163,6 @@ TEST(CategoryTable, KeysMatchExactlyOnly)
             << QStringView(c.key).toString().toStdString();
 }
 
-TEST(CategoryTable, CaptionFromStoredSettings)
-{
-    const Category &news = CategoryTable::of(CategoryWindow::News);
-    const Category &comic = CategoryTable::of(CategoryWindow::Comic);
-    const Category &ads = CategoryTable::of(CategoryWindow::Ads);
-    EXPECT_EQ(CategoryTable::caption(news, std::nullopt), u"News");
-    EXPECT_EQ(CategoryTable::caption(comic, std::nullopt), u"Techo Fix");
-    EXPECT_EQ(CategoryTable::caption(news, QString()), QString());
-    EXPECT_EQ(CategoryTable::caption(news, u"  "_s), u"  ");
-    EXPECT_EQ(CategoryTable::caption(comic, u"Zürich ✓"_s), u"Zürich ✓");
-    EXPECT_EQ(CategoryTable::caption(ads, u"Other"_s), u"Pointers");
-}
-
 TEST(CategoryTable, PicturePathIsProgramFolderThenFile)
 {
     EXPECT_EQ(CategoryTable::picturePath(CategoryTable::of(CategoryWindow::News), u"/opt/kzr"_s),

@@ -1,0 +1,13 @@
+#include "ProgramStart.h"
+#include "WebEngineSetup.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    WebEngineSetup::prepareBeforeApplication();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kzr"));
+    ProgramStart::begin();
+    return app.exec();
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "Form.h"
+#include "NotifyIcon.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class CoolBar;
+class PictureBox;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QToolBar;
+class StatusBar;
+class WebBrowser;
+class form1;
+
+// The main window: the multiple-document frame that holds the browser child windows. One
+// instance lives for the whole run (kzr::MDIForm1 in GlobalForms.h); it is created hidden and
+// shown by the restore from the tray.
+//
+// Every menu item, control and band is a public member under its designed name, so the parts
+// that handle them connect to them. Items handled elsewhere are present and do nothing until
+// their part connects a handler to their triggered() signal.
+class MDIForm1 : public QMainWindow, public Form
+{
+    Q_OBJECT
+public:
+    MDIForm1();
+    ~MDIForm1() override;
+
+    // --- Menus (top menus, then their items, in the menu bar's order) ---
+    QMenu *mnuPDs; // "&Personal", hidden at design
+    QAction *n1, *n2, *n3, *n4, *n5, *n6, *n12, *n7, *n8, *n9, *n10, *n11;
+    QMenu *File;
+    QAction *NewWin, *local, *browser, *exit;
+    QMenu *mnTools;
+    QAction *mnFTP, *mnZip;
+    QMenu *bdb;
+    QAction *sdb, *adb, *Capture, *eURL, *etext;
+    QMenu *surfing;
+    // Show_ is the item designed as "Show" (the name Show is Form::Show here).
+    QAction *Options, *ShowAddSites, *personal, *Show_, *mainhide;
+    QMenu *Go;
+    QAction *Pointy, *GoBack, *GoForward, *GoRefresh, *GoHome, *GoSearch, *GoStop;
+    QMenu *Intranet;
+    QAction *IntraOpt, *Word, *Spread;
+    QMenu *mnmail;
+    QAction *RunMail;
+    QMenu *sTray;
+    QAction *Down;
+    QMenu *Window; // lists the open child windows below its items
+    QAction *Arrange, *Cascade, *tilev, *TileH;
+    QMenu *Help;
+    QAction *HelpMO, *EmailUs, *About;
+    QMenu *mnuBar; // the tray menu "PopupMenu", hidden at design
+    QAction *sendMail, *RestoreM, *Feedback, *Aboutit, *mnuMain;
+
+    // --- Controls ---
+    PictureBox *picture1;       // the top strip
+    QWidget *Toolbar1Site;      // where the category toolbar Toolbar1 goes: 0,0; 7335 x 870
+    QPushButton *Command3;      // "Configure"
+    QPushButton *Command4;      // "Load Pointers"
+    QProgressBar *prbegg;       // 0 to 100
+    QComboBox *sites, *finance, *tools;
+    CoolBar *CoolBar1;
+    QToolBar *tb2;              // band 1
+    QComboBox *text1;           // band 2: the address box, its list the address history
+    QGroupBox *Frame1;          // band 3 "Database Lookup"
+    QGroupBox *Frame2;          // band 4 "Additional Sites"
+    PictureBox *pichook;        // always hidden: receives the tray icon's callbacks
+    StatusBar *StatusBar1;
+    QList<QIcon> imlIcons;      // tb2's seven pictures
+    QMdiArea *mdiArea;          // the child area
+
+    // The tray record and the tray callback state.
+    NOTIFYICONDATA TrayIcon{};
+    int trayMessage = 0;
+    bool trayBusy = false;
+
+    // --- Category windows ---
+    // The site-directory part adds the category window holders here (News, Business, Tool,
+    // Search, Sift, Comic, Ads) and HelpMOW, each a FormHolder<form1> made with createForm1.
+
+    // --- Services for the other parts ---
+    // A new browser child window in the child area, loaded, not yet shown; it opens maximised.
+    form1 *createForm1();
+    // The active child window; rt::RuntimeError 91 when there is none.
+    form1 *ActiveForm() const;
+    // The active child's browser at this moment, by its member name; rt::RuntimeError 91 when
+    // there is no active child (callers run it under rt::resumeNext, which skips the command).
+    WebBrowser *activeWeb1() const;
+    QList<form1 *> childForms() const;
+    void setStatusText(const QString &text); // panel 1 of StatusBar1
+    void appendToAddressHistory(const QString &url); // no duplicate check
+    void setBandVisible(int band, bool visible);
+    bool bandVisible(int band) const;
+    // The inner size of the child area in twips.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    // The key of tb2's button n (1 to 7).
+    QAction *tb2Button(int n) const;
+
+    // Opens a pop-up menu at the pointer; tests replace it.
+    std::function<void(QMenu *)> popupMenu;
+
+    // --- Handlers of this window ---
+    void MDIForm_Load();
+    void prevy();
+    void Down_Click();
+    void Pichook_MouseMove(int Button, int Shift, float X, float Y);
+    void RestoreM_Click();
+    void mnuMain_Click();
+    void Exit_Click();
+    void MDIForm_QueryUnload(int &Cancel, int UnloadMode);
+    void MDIForm_Unload(int &Cancel);
+
+    void rez();
+    void tb2_ButtonClick(const QString &key);
+    void Text1_Click();
+    void Text1_KeyPress(int &KeyAscii);
+    void Go_Click();
+    void GoBack_Click();
+    void GoForward_Click();
+    void GoHome_Click();
+    void GoRefresh_Click();
+    void GoSearch_Click();
+    void GoStop_Click();
+    void NewWin_Click();
+    void browser_Click();
+    void Arrange_Click();
+    void Cascade_Click();
+    void TileH_Click();
+    void tilev_Click();
+    void mainhide_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(int &Cancel, int UnloadMode) override;
+    void Form_Unload(int &Cancel) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildStrip();
+    void buildCoolBar();
+    void connectHandlers();
+    void traySequence();
+    void restoreSequence();
+    void fillWindowList();
+
+    bool m_centred = false;
+    QList<QAction *> m_windowList;
+};

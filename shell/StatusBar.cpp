@@ -1,0 +1,66 @@
+#include "StatusBar.h"
+
+#include "RuntimeError.h"
+#include "Twips.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+StatusBar::StatusBar(QWidget *parent)
+    : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+    setFixedHeight(twipsToPixels(375));
+    const int widths[] = {6500, 1440, 1440};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(this);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMinimumWidth(twipsToPixels(widths[i]));
+        if (i == 0)
+            addWidget(label, 1);
+        else
+            addPermanentWidget(label);
+        m_panels.append(label);
+    }
+    m_panels[1]->setAlignment(Qt::AlignCenter);
+    m_panels[2]->setAlignment(Qt::AlignCenter);
+    // The clock panels follow the minute; a check every second keeps them within it.
+    auto *clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &StatusBar::refreshClock);
+    clock->start(1000);
+    refreshClock();
+}
+
+QString StatusBar::panelText(int n) const
+{
+    if (n < 1 || n > m_panels.size())
+        throw rt::RuntimeError(rt::ErrSubscriptOutOfRange);
+    return m_panels.at(n - 1)->text();
+}
+
+void StatusBar::setPanelText(int n, const QString &text)
+{
+    if (n < 1 || n > m_panels.size())
+        throw rt::RuntimeError(rt::ErrSubscriptOutOfRange);
+    m_panels.at(n - 1)->setText(text);
+}
+
+void StatusBar::refreshClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale;
+    // The locale's short time, to the minute.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(u":ss?"_s));
+    const QString time = locale.toString(now.time(), format);
+    const QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    if (m_panels[1]->text() != time)
+        m_panels[1]->setText(time);
+    if (m_panels[2]->text() != date)
+        m_panels[2]->setText(date);
+}

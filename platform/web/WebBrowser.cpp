@@ -2,29 +2,19 @@
 
 #include "FakeWebBackend.h"
 #include "RuntimeError.h"
+#include "Twips.h"
 #include "WebBackend.h"
 #include "WebBrowserSettings.h"
 #include "WebEngineBackend.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QResizeEvent>
 #include <QUrl>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
-
-int twipsToPixels(int twips)
-{
-    return qRound(double(twips) / TwipsPerPixel);
-}
-
-int pixelsToTwips(int pixels)
-{
-    return pixels * TwipsPerPixel;
-}
 
 WebBrowser::BackendFactory &backendFactory()
 {
@@ -46,7 +36,8 @@ QUrl addressToUrl(const QString &address)
 {
     if (address.trimmed().isEmpty())
         return QUrl(u"about:blank"_s);
-    return QUrl::fromUserInput(address);
+    // A relative path names a file only when that file exists; otherwise it is a host name.
+    return QUrl::fromUserInput(address, QDir::currentPath());
 }
 
 } // namespace
@@ -55,9 +46,7 @@ WebBrowser::WebBrowser(QWidget *parent)
     : QWidget(parent)
     , m_backend(makeBackend(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_backend->widget());
+    m_backend->widget()->setGeometry(rect());
     setFocusProxy(m_backend->widget());
 
     m_backend->setNavigationFilter(
@@ -187,6 +176,14 @@ WebBackend *WebBrowser::backend() const
 void WebBrowser::setBackendFactoryForTesting(BackendFactory factory)
 {
     backendFactory() = std::move(factory);
+}
+
+void WebBrowser::resizeEvent(QResizeEvent *event)
+{
+    // No layout: a layout would impose the engine's minimum size on the placed control.
+    if (m_backend)
+        m_backend->widget()->setGeometry(QRect(QPoint(0, 0), event->size()));
+    QWidget::resizeEvent(event);
 }
 
 bool WebBrowser::announceNavigation(const QString &address)

@@ -57,6 +57,9 @@ Q_SIGNALS:
     void StatusTextChange(const QString &Text);
     void GotFocus();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     bool announceNavigation(const QString &address);
     void onFocusChanged(QWidget *old, QWidget *now);

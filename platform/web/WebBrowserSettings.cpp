@@ -1,7 +1,6 @@
 #include "WebBrowserSettings.h"
 
-#include <QSettings>
-#include <QStandardPaths>
+#include "SettingsStore.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,14 +8,8 @@ namespace {
 
 QString readSetting(const QString &key, const QString &fallback)
 {
-    const QString file = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)
-                         + u"/WebBrowserControl.ini"_s;
-    const QSettings settings(file, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return fallback;
-    const QVariant value = settings.value(u"Main/"_s + key);
+    const QString text = GetSetting(u"WebBrowserControl"_s, u"Main"_s, key, fallback);
     // An empty entry is as good as none: the control would otherwise open nothing.
-    const QString text = value.toString();
     return text.isEmpty() ? fallback : text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "NavigationPage.h"
 
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -40,9 +41,10 @@ void WebEngineBackend::showInvalidAddress(const QString &address)
 {
     if (!allowNavigation(address))
         return;
-    const QString page = u"<!DOCTYPE html><html><head><title>Cannot open this address</title></head>"
-                         u"<body><h1>Cannot open this address</h1><p>%1</p></body></html>"_s
-                             .arg(address.toHtmlEscaped());
+    const QString page =
+        u"<!DOCTYPE html><html><head><title>Cannot open this address</title></head>"
+        u"<body><h1>Cannot open this address</h1><p>%1</p></body></html>"_s.arg(
+            address.toHtmlEscaped());
     m_errorPagePending = true;
     m_invalidAddress = address;
     m_page->setHtml(page);
@@ -72,7 +74,10 @@ QString WebEngineBackend::location() const
 {
     if (!m_invalidAddress.isEmpty())
         return m_invalidAddress;
-    return m_view->url().toString();
+    // The view's own address runs ahead to a navigation that is only asked for (and may yet be
+    // cancelled); the location is the page that is shown.
+    const QWebEngineHistoryItem shown = m_page->history()->currentItem();
+    return shown.isValid() ? shown.url().toString() : QString();
 }
 
 QString WebEngineBackend::title() const

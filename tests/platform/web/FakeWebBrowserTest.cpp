@@ -1,5 +1,6 @@
 #include "FakeWebBackend.h"
 #include "RuntimeError.h"
+#include "SettingsStore.h"
 #include "TestConfigHome.h"
 #include "WebBrowser.h"
 #include "WebBrowserSettings.h"
@@ -7,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -47,14 +48,14 @@ struct NavigationRecorder
 {
     NavigationRecorder(WebBrowser &browser, bool cancelAll = false)
     {
-        QObject::connect(&browser, &WebBrowser::BeforeNavigate, &browser,
-                         [this, cancelAll](const QString &url, int flags, const QString &frame,
-                                           const QVariant &post, const QString &headers,
-                                           bool &cancel) {
-                             seen.push_back({url, flags, frame, post, headers});
-                             cancel = cancelAll;
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &browser, &WebBrowser::BeforeNavigate, &browser,
+            [this, cancelAll](const QString &url, int flags, const QString &frame,
+                              const QVariant &post, const QString &headers, bool &cancel) {
+                seen.push_back({url, flags, frame, post, headers});
+                cancel = cancelAll;
+            },
+            Qt::DirectConnection);
     }
     std::vector<Navigation> seen;
 };
@@ -104,6 +105,20 @@ TEST_F(FakeWebBrowserTest, CancelInBeforeNavigateKeepsThePageShown)
     EXPECT_EQ(browser->LocationName(), u"First"_s);
 }
 
+TEST_F(FakeWebBrowserTest, LoadsCanBeLeftForTheTestToFinish)
+{
+    fake->setCompletesLoads(false);
+    NavigationRecorder recorder(*browser);
+    browser->Navigate(u"http://slow/"_s);
+    EXPECT_EQ(fake->operations(), QStringList{u"load http://slow/"_s});
+    EXPECT_TRUE(recorder.seen.empty());
+    EXPECT_EQ(browser->LocationURL(), QString());
+
+    EXPECT_TRUE(fake->simulateLoad(u"http://slow/"_s, u"Slow"_s));
+    EXPECT_EQ(recorder.seen.size(), 1u);
+    EXPECT_EQ(browser->LocationName(), u"Slow"_s);
+}
+
 // How a browser reads what is typed: the address goes to the engine as this URL.
 TEST_F(FakeWebBrowserTest, AddressesAreReadAsABrowserReadsThem)
 {
@@ -130,6 +145,24 @@ TEST_F(FakeWebBrowserTest, AddressesAreReadAsABrowserReadsThem)
         one.Navigate(c.typed);
         EXPECT_EQ(backend->operations(), QStringList{c.operation}) << c.name;
     }
+}
+
+TEST_F(FakeWebBrowserTest, RelativePathOpensAsAFileOnlyWhereThatFileExists)
+{
+    QTemporaryDir dir;
+    QFile page(dir.filePath(u"here.html"_s));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    browser->Navigate(u"here.html"_s);
+    browser->Navigate(u"./here.html"_s);
+    browser->Navigate(u"elsewhere.html"_s);
+    QDir::setCurrent(previous);
+
+    const QString file = QUrl::fromLocalFile(dir.filePath(u"here.html"_s)).toString();
+    EXPECT_EQ(fake->operations(),
+              (QStringList{u"load "_s + file, u"load "_s + file, u"load http://elsewhere.html"_s}));
 }
 
 TEST_F(FakeWebBrowserTest, NonsenseAddressIsAnnouncedAsTypedAndBecomesTheLocation)
@@ -237,18 +270,14 @@ TEST_F(FakeWebBrowserTest, HomeAndSearchPagesComeFromTheControlsOwnSettings)
     TestConfigHome home;
     browser->GoHome();
     browser->GoSearch();
-    EXPECT_EQ(fake->operations(), (QStringList{u"load "_s + WebBrowserSettings::defaultStartPage(),
-                                               u"load "_s + WebBrowserSettings::defaultSearchPage()}));
+    EXPECT_EQ(fake->operations(),
+              (QStringList{u"load "_s + WebBrowserSettings::defaultStartPage(),
+                           u"load "_s + WebBrowserSettings::defaultSearchPage()}));
 
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation);
-    ASSERT_TRUE(QDir().mkpath(config));
-    QFile file(config + u"/WebBrowserControl.ini"_s);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Main]\nStart%20Page=http://home.example/start\nSearch%20Page=search.example\n");
-    file.close();
-
+    SaveSetting(u"WebBrowserControl"_s, u"Main"_s, u"Start Page"_s, u"http://home.example/start"_s);
+    SaveSetting(u"WebBrowserControl"_s, u"Main"_s, u"Search Page"_s, u"search.example"_s);
     browser->GoHome();
     browser->GoSearch();
-    EXPECT_EQ(fake->operations().mid(2), (QStringList{u"load http://home.example/start"_s,
-                                                      u"load http://search.example"_s}));
+    EXPECT_EQ(fake->operations().mid(2),
+              (QStringList{u"load http://home.example/start"_s, u"load http://search.example"_s}));
 }

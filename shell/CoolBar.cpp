@@ -15,8 +15,8 @@ CoolBar::CoolBar(QWidget *parent)
     m_rows->setSpacing(1);
 }
 
-int CoolBar::addBand(const QString &caption, const QString &key, QWidget *child,
-                     int minHeightTwips, int widthTwips, bool newRow)
+int CoolBar::addBand(const QString &caption, const QString &key, QWidget *child, int minHeightTwips,
+                     int widthTwips, bool newRow)
 {
     if (newRow || !m_currentRow) {
         auto *row = new QWidget(this);

@@ -160,7 +160,8 @@ void MDIForm1::buildMenus()
     Options = item(surfing, u"&Options..."_s, QKeySequence(Qt::CTRL | Qt::Key_O));
     ShowAddSites = item(surfing, u"Show &Additional Sites"_s, QKeySequence(Qt::CTRL | Qt::Key_H));
     personal = item(surfing, u"Modify Personal &Details..."_s, QKeySequence(Qt::CTRL | Qt::Key_M));
-    Show_ = item(surfing, u"Show / Hide Personal Details &Menu"_s, QKeySequence(Qt::CTRL | Qt::Key_D));
+    Show_ =
+        item(surfing, u"Show / Hide Personal Details &Menu"_s, QKeySequence(Qt::CTRL | Qt::Key_D));
     mainhide = item(surfing, u"Show / Hide Main &Toolbar"_s, QKeySequence(Qt::CTRL | Qt::Key_T));
 
     Go = bar->addMenu(u"&Go"_s);
@@ -226,7 +227,8 @@ void MDIForm1::buildStrip()
     prbegg->setGeometry(twipsRect(7560, 720, 1335, 255));
 
     sites = directoryBox(picture1, u"Click for more News sites."_s, twipsRect(240, 960, 2175, 315));
-    finance = directoryBox(picture1, u"Click for more Business sites."_s, twipsRect(2640, 960, 2415, 315));
+    finance = directoryBox(picture1, u"Click for more Business sites."_s,
+                           twipsRect(2640, 960, 2415, 315));
     tools = directoryBox(picture1, u"Click for more Tool sites"_s, twipsRect(5280, 960, 2175, 315));
 }
 
@@ -245,10 +247,18 @@ void MDIForm1::buildCoolBar()
     tb2->layout()->setContentsMargins(0, 0, 0, 0);
     tb2->setFixedSize(twipsSize(3105, 510));
     tb2->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    struct Button { const char16_t *key; const char16_t *tip; };
-    const Button buttons[] = {{u"Back", u"Back"}, {u"Forward", u"Forward"}, {u"Stop", u"Stop"},
-                              {u"Refresh", u"Refresh"}, {u"Home", u"Home"},
-                              {u"Search", u"Search"}, {u"Loadit", u"Load Address in IE"}};
+    struct Button
+    {
+        const char16_t *key;
+        const char16_t *tip;
+    };
+    const Button buttons[] = {{u"Back", u"Back"},
+                              {u"Forward", u"Forward"},
+                              {u"Stop", u"Stop"},
+                              {u"Refresh", u"Refresh"},
+                              {u"Home", u"Home"},
+                              {u"Search", u"Search"},
+                              {u"Loadit", u"Load Address in IE"}};
     for (int n = 1; n <= 7; ++n)
         imlIcons.append(Pictures::navigationButton(n));
     for (int n = 0; n < 7; ++n) {
@@ -403,21 +413,21 @@ void MDIForm1::Form_Load()
 // up in LoadSteps. Each step runs with errors ignored: a failing one is skipped.
 void MDIForm1::MDIForm_Load()
 {
-    resumeNext([&] { CoolBar1->setBandVisible(3, false); });          // 1
-    resumeNext([&] {                                                   // 2
+    resumeNext([&] { CoolBar1->setBandVisible(3, false); }); // 1
+    resumeNext([&] {                                         // 2
         if (App::PrevInstance())
             prevy();
     });
     if (!isLoaded())
         return; // the user ended the program at the question
-    resumeNext([&] { LoadSteps::run(LoadStep::ReadCaptions, *this); });    // 3
-    resumeNext([&] { LoadSteps::run(LoadStep::AddToolbarItems, *this); }); // 4
+    resumeNext([&] { LoadSteps::run(LoadStep::ReadCaptions, *this); });                  // 3
+    resumeNext([&] { LoadSteps::run(LoadStep::AddToolbarItems, *this); });               // 4
     resumeNext([&] { StatusBar1->setPanelText(1, u"Loading initial WWW pages..."_s); }); // 5
-    resumeNext([&] { LoadSteps::run(LoadStep::AddItems, *this); });   // 6
-    resumeNext([&] { LoadSteps::run(LoadStep::LoadExtras, *this); }); // 7
-    resumeNext([&] { LoadSteps::run(LoadStep::LoadSites, *this); });  // 8
-    resumeNext([&] { CoolBar1->setBandVisible(4, false); });          // 9
-    traySequence();                                                    // 10
+    resumeNext([&] { LoadSteps::run(LoadStep::AddItems, *this); });                      // 6
+    resumeNext([&] { LoadSteps::run(LoadStep::LoadExtras, *this); });                    // 7
+    resumeNext([&] { LoadSteps::run(LoadStep::LoadSites, *this); });                     // 8
+    resumeNext([&] { CoolBar1->setBandVisible(4, false); });                             // 9
+    traySequence();                                                                      // 10
 }
 
 void MDIForm1::prevy()
@@ -514,8 +524,8 @@ void MDIForm1::Exit_Click()
 void MDIForm1::MDIForm_QueryUnload(int &, int UnloadMode)
 {
     resumeNext([&] { CoolBar1->hide(); });
-    if (UnloadMode == vbFormControlMenu || UnloadMode == vbAppWindows
-        || UnloadMode == vbAppTaskManager)
+    if (UnloadMode == vbFormControlMenu || UnloadMode == vbAppWindows ||
+        UnloadMode == vbAppTaskManager)
         basDosShell::ExitProgram(Name());
 }
 
@@ -614,12 +624,30 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
 
 void MDIForm1::Go_Click() {}
 
-void MDIForm1::GoBack_Click() { tb2_ButtonClick(u"Back"_s); }
-void MDIForm1::GoForward_Click() { tb2_ButtonClick(u"Forward"_s); }
-void MDIForm1::GoHome_Click() { tb2_ButtonClick(u"Home"_s); }
-void MDIForm1::GoRefresh_Click() { tb2_ButtonClick(u"Refresh"_s); }
-void MDIForm1::GoSearch_Click() { tb2_ButtonClick(u"Search"_s); }
-void MDIForm1::GoStop_Click() { tb2_ButtonClick(u"Stop"_s); }
+void MDIForm1::GoBack_Click()
+{
+    tb2_ButtonClick(u"Back"_s);
+}
+void MDIForm1::GoForward_Click()
+{
+    tb2_ButtonClick(u"Forward"_s);
+}
+void MDIForm1::GoHome_Click()
+{
+    tb2_ButtonClick(u"Home"_s);
+}
+void MDIForm1::GoRefresh_Click()
+{
+    tb2_ButtonClick(u"Refresh"_s);
+}
+void MDIForm1::GoSearch_Click()
+{
+    tb2_ButtonClick(u"Search"_s);
+}
+void MDIForm1::GoStop_Click()
+{
+    tb2_ButtonClick(u"Stop"_s);
+}
 
 void MDIForm1::NewWin_Click()
 {
@@ -730,8 +758,8 @@ void MDIForm1::fillWindowList()
         QString caption = frame->windowTitle();
         caption.replace(u'&', u"&&"_s);
         ++n;
-        QAction *entry = Window->addAction(
-            n < 10 ? u"&%1 %2"_s.arg(n).arg(caption) : u"%1 %2"_s.arg(n).arg(caption));
+        QAction *entry = Window->addAction(n < 10 ? u"&%1 %2"_s.arg(n).arg(caption)
+                                                  : u"%1 %2"_s.arg(n).arg(caption));
         entry->setCheckable(true);
         entry->setChecked(frame == mdiArea->currentSubWindow());
         QPointer<QMdiSubWindow> target(frame);

@@ -63,21 +63,21 @@ public:
     QAction *sendMail, *RestoreM, *Feedback, *Aboutit, *mnuMain;
 
     // --- Controls ---
-    PictureBox *picture1;       // the top strip
-    QWidget *Toolbar1Site;      // where the category toolbar Toolbar1 goes: 0,0; 7335 x 870
-    QPushButton *Command3;      // "Configure"
-    QPushButton *Command4;      // "Load Pointers"
-    QProgressBar *prbegg;       // 0 to 100
+    PictureBox *picture1;  // the top strip
+    QWidget *Toolbar1Site; // where the category toolbar Toolbar1 goes: 0,0; 7335 x 870
+    QPushButton *Command3; // "Configure"
+    QPushButton *Command4; // "Load Pointers"
+    QProgressBar *prbegg;  // 0 to 100
     QComboBox *sites, *finance, *tools;
     CoolBar *CoolBar1;
-    QToolBar *tb2;              // band 1
-    QComboBox *text1;           // band 2: the address box, its list the address history
-    QGroupBox *Frame1;          // band 3 "Database Lookup"
-    QGroupBox *Frame2;          // band 4 "Additional Sites"
-    PictureBox *pichook;        // always hidden: receives the tray icon's callbacks
+    QToolBar *tb2;       // band 1
+    QComboBox *text1;    // band 2: the address box, its list the address history
+    QGroupBox *Frame1;   // band 3 "Database Lookup"
+    QGroupBox *Frame2;   // band 4 "Additional Sites"
+    PictureBox *pichook; // always hidden: receives the tray icon's callbacks
     StatusBar *StatusBar1;
-    QList<QIcon> imlIcons;      // tb2's seven pictures
-    QMdiArea *mdiArea;          // the child area
+    QList<QIcon> imlIcons; // tb2's seven pictures
+    QMdiArea *mdiArea;     // the child area
 
     // The tray record and the tray callback state.
     NOTIFYICONDATA TrayIcon{};
@@ -97,7 +97,7 @@ public:
     // there is no active child (callers run it under rt::resumeNext, which skips the command).
     WebBrowser *activeWeb1() const;
     QList<form1 *> childForms() const;
-    void setStatusText(const QString &text); // panel 1 of StatusBar1
+    void setStatusText(const QString &text);         // panel 1 of StatusBar1
     void appendToAddressHistory(const QString &url); // no duplicate check
     void setBandVisible(int band, bool visible);
     bool bandVisible(int band) const;

@@ -24,11 +24,21 @@ void arrow(QPainter &p, bool right, const QColor &color)
 {
     QPainterPath path;
     if (right) {
-        path.moveTo(20, 12); path.lineTo(12, 4); path.lineTo(12, 9); path.lineTo(4, 9);
-        path.lineTo(4, 15); path.lineTo(12, 15); path.lineTo(12, 20);
+        path.moveTo(20, 12);
+        path.lineTo(12, 4);
+        path.lineTo(12, 9);
+        path.lineTo(4, 9);
+        path.lineTo(4, 15);
+        path.lineTo(12, 15);
+        path.lineTo(12, 20);
     } else {
-        path.moveTo(4, 12); path.lineTo(12, 4); path.lineTo(12, 9); path.lineTo(20, 9);
-        path.lineTo(20, 15); path.lineTo(12, 15); path.lineTo(12, 20);
+        path.moveTo(4, 12);
+        path.lineTo(12, 4);
+        path.lineTo(12, 9);
+        path.lineTo(20, 9);
+        path.lineTo(20, 15);
+        path.lineTo(12, 15);
+        path.lineTo(12, 20);
     }
     path.closeSubpath();
     p.setPen(QPen(color.darker(160), 1.2));
@@ -65,7 +75,9 @@ QPixmap drawButton(int n)
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(5, 5, 14, 14), 60 * 16, 290 * 16);
         QPainterPath head;
-        head.moveTo(15, 2); head.lineTo(20, 7); head.lineTo(13.5, 8.5);
+        head.moveTo(15, 2);
+        head.lineTo(20, 7);
+        head.lineTo(13.5, 8.5);
         head.closeSubpath();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x15, 0x65, 0xc0));
@@ -74,7 +86,9 @@ QPixmap drawButton(int n)
     }
     case 5: { // home: a house
         QPainterPath roof;
-        roof.moveTo(2.5, 12); roof.lineTo(12, 3); roof.lineTo(21.5, 12);
+        roof.moveTo(2.5, 12);
+        roof.lineTo(12, 3);
+        roof.lineTo(21.5, 12);
         roof.closeSubpath();
         p.setPen(QPen(QColor(0x6d, 0x1b, 0x1b), 1));
         p.setBrush(QColor(0xc6, 0x28, 0x28));
@@ -204,8 +218,8 @@ QPixmap Pictures::startupPicture(int width, int height)
         const double w = globe.width() * i / 4.0;
         p.drawEllipse(QRectF(globe.center().x() - w / 2, globe.top(), w, globe.height()));
         const double y = globe.top() + globe.height() * i / 4.0;
-        const double half = std::sqrt(std::max(0.0, std::pow(globe.height() / 2, 2)
-                                                        - std::pow(y - globe.center().y(), 2)));
+        const double half = std::sqrt(
+            std::max(0.0, std::pow(globe.height() / 2, 2) - std::pow(y - globe.center().y(), 2)));
         p.drawLine(QPointF(globe.center().x() - half, y), QPointF(globe.center().x() + half, y));
     }
 

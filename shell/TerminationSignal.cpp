@@ -28,7 +28,9 @@ TerminationSignal::TerminationSignal(std::function<void()> onTerminate, QObject 
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignal::drain);
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onSigterm;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -34,7 +34,8 @@ form1::form1(MDIForm1 *main, QWidget *parent)
     Web1->setWidth(3615);
     Web1->setHeight(2310);
 
-    connect(Web1, &WebBrowser::BeforeNavigate, this, &form1::Web1_BeforeNavigate, Qt::DirectConnection);
+    connect(Web1, &WebBrowser::BeforeNavigate, this, &form1::Web1_BeforeNavigate,
+            Qt::DirectConnection);
     connect(Web1, &WebBrowser::ProgressChange, this, &form1::Web1_ProgressChange);
     connect(Web1, &WebBrowser::StatusTextChange, this, &form1::Web1_StatusTextChange);
     connect(Web1, &WebBrowser::GotFocus, this, &form1::Web1_GotFocus);

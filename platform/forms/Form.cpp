@@ -42,15 +42,16 @@ void Form::Show(int modal)
         return; // its load handler unloaded it
     QWidget *window = frame();
     if (modal != vbModal) {
-        window->show();
+        showFrame();
         return;
     }
     window->setWindowModality(Qt::ApplicationModal);
-    window->show();
+    showFrame();
     QPointer<QWidget> guard(window);
     QEventLoop loop;
     // The loop ends when the window is hidden, unloaded or destroyed.
-    struct HideWatcher : QObject {
+    struct HideWatcher : QObject
+    {
         QEventLoop *loop;
         bool eventFilter(QObject *, QEvent *e) override
         {
@@ -67,6 +68,11 @@ void Form::Show(int modal)
         guard->removeEventFilter(&watcher);
         guard->setWindowModality(Qt::NonModal);
     }
+}
+
+void Form::showFrame()
+{
+    frame()->show();
 }
 
 void Form::Hide()

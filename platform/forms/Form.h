@@ -53,6 +53,8 @@ protected:
     Form(QWidget *self, const QString &name);
 
     virtual void Form_Load() {}
+    // How Show puts the window on the screen; a window that opens maximised says so here.
+    virtual void showFrame();
     virtual void Form_QueryUnload(int &Cancel, int UnloadMode);
     virtual void Form_Unload(int &Cancel);
 

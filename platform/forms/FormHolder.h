@@ -9,8 +9,7 @@
 // drops the reference without unloading: the window stays in Forms.
 //
 //     FormHolder<splash> splashForm;   splashForm->Show();   splashForm.release();
-template<typename T>
-class FormHolder
+template <typename T> class FormHolder
 {
 public:
     using Factory = std::function<T *()>;

@@ -87,9 +87,8 @@ void showEntry(TrayEntry &e)
     const std::uint32_t hWnd = e.hWnd;
     const std::uint32_t uID = e.uID;
     if (NotifyIcon::usesStandIn()) {
-        e.standIn = new TrayStandInWindow(e.icon, e.tip, [hWnd, uID](std::uint32_t message) {
-            deliver(hWnd, uID, message);
-        });
+        e.standIn = new TrayStandInWindow(
+            e.icon, e.tip, [hWnd, uID](std::uint32_t message) { deliver(hWnd, uID, message); });
         e.standIn->show();
         return;
     }

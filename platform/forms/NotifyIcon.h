@@ -9,7 +9,7 @@
 struct NOTIFYICONDATA
 {
     std::uint32_t cbSize;
-    std::uint32_t hWnd;             // HandleTable::hWnd of the window that gets the callbacks
+    std::uint32_t hWnd; // HandleTable::hWnd of the window that gets the callbacks
     std::uint32_t uID;
     std::uint32_t uFlags;           // NIF_* bits: which of the next three fields are valid
     std::uint32_t uCallbackMessage; // only WM_MOUSEMOVE is delivered (as a mouse move)

@@ -156,8 +156,8 @@ bool sameName(const QString &a, const QString &b)
 
 QString SettingsStore::filePath(const QString &appName)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + u"/KZR/"_s + appName + u".ini"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/KZR/"_s +
+           appName + u".ini"_s;
 }
 
 QString SettingsStore::get(const QString &appName, const QString &section, const QString &key,

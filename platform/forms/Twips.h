@@ -13,7 +13,10 @@ class Pixels
 {
 public:
     constexpr Pixels() = default;
-    constexpr explicit Pixels(int value) : m_value(value) {}
+    constexpr explicit Pixels(int value)
+        : m_value(value)
+    {
+    }
     constexpr int value() const { return m_value; }
     friend constexpr bool operator==(Pixels, Pixels) = default;
 
@@ -26,7 +29,10 @@ class Twips
 {
 public:
     constexpr Twips() = default;
-    constexpr explicit Twips(int value) : m_value(value) {}
+    constexpr explicit Twips(int value)
+        : m_value(value)
+    {
+    }
     constexpr int value() const { return m_value; }
     friend constexpr bool operator==(Twips, Twips) = default;
 
@@ -43,13 +49,20 @@ private:
     int m_value = 0;
 };
 
-constexpr int twipsToPixels(int twips) { return Twips(twips).toPixels().value(); }
-constexpr int pixelsToTwips(int pixels) { return Twips::fromPixels(Pixels(pixels)).value(); }
+constexpr int twipsToPixels(int twips)
+{
+    return Twips(twips).toPixels().value();
+}
+constexpr int pixelsToTwips(int pixels)
+{
+    return Twips::fromPixels(Pixels(pixels)).value();
+}
 
 // A place and size given in twips, as the design tables list them (left, top; width x height).
 inline QRect twipsRect(int left, int top, int width, int height)
 {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
 }
 inline QSize twipsSize(int width, int height)
 {

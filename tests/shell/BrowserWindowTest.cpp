@@ -80,7 +80,8 @@ TEST_F(BrowserWindowTest, HistoryKeepsEachAddressOnceComparedExactly)
                                  u"http://h/other"_s};
     for (const QString &address : addresses)
         EXPECT_TRUE(fake(a).simulateLoad(address)) << "the navigation was cancelled";
-    EXPECT_EQ(history(main), (QStringList{u"http://h/Page"_s, u"http://h/page"_s, u"http://h/other"_s}));
+    EXPECT_EQ(history(main),
+              (QStringList{u"http://h/Page"_s, u"http://h/page"_s, u"http://h/other"_s}));
     EXPECT_EQ(main->text1->currentText(), u"http://h/other"_s);
 
     fake(b).simulateLoad(u"http://h/page"_s);
@@ -99,7 +100,11 @@ TEST_F(BrowserWindowTest, StatusTextAndRandomProgressFromAnyWindow)
     fake(a).simulateLinkHover(u"http://h/link"_s);
     EXPECT_EQ(main->StatusBar1->panelText(1), u"http://h/link"_s);
 
-    struct Case { double rnd; int value; };
+    struct Case
+    {
+        double rnd;
+        int value;
+    };
     for (const Case c : {Case{0.0, 1}, Case{0.5, 51}, Case{0.999999, 100}}) {
         ScopedRndSource pinned([&] { return c.rnd; });
         a->Web1_ProgressChange(7, 10);
@@ -247,8 +252,9 @@ TEST_F(BrowserWindowTest, WindowMenuListsTheOpenChildWindows)
         if (!action->isSeparator())
             entries << action->text();
     }
-    EXPECT_EQ(entries, (QStringList{u"&Arrange Windows"_s, u"&Cascade Windows"_s, u"Tile &Vertically"_s,
-                                    u"Tile &Horizontally"_s, u"&1 First && one"_s, u"&2 Second"_s}));
+    EXPECT_EQ(entries,
+              (QStringList{u"&Arrange Windows"_s, u"&Cascade Windows"_s, u"Tile &Vertically"_s,
+                           u"Tile &Horizontally"_s, u"&1 First && one"_s, u"&2 Second"_s}));
     main->Window->actions().at(5)->trigger();
     EXPECT_EQ(main->ActiveForm(), a);
 }

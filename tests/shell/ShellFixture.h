@@ -1,13 +1,13 @@
 #pragma once
 
 #include "App.h"
+#include "FakeWebBackend.h"
 #include "Form.h"
 #include "Forms.h"
 #include "LoadSteps.h"
 #include "MDIForm1.h"
 #include "NotifyIcon.h"
 #include "TestConfigHome.h"
-#include "FakeWebBackend.h"
 #include "WebBrowser.h"
 #include "basDosShell.h"
 

@@ -13,7 +13,10 @@ QStringList g_unloaded;
 class NamedForm : public QWidget, public Form
 {
 public:
-    explicit NamedForm(const QString &name) : Form(this, name) {}
+    explicit NamedForm(const QString &name)
+        : Form(this, name)
+    {
+    }
 
 protected:
     void Form_Unload(int &) override { g_unloaded << Name() + u'#' + objectName(); }
@@ -63,7 +66,11 @@ TEST_F(ShutdownTest, UnloadsFromLastToFirstKeepingTheNamedWindowWithoutCase)
 
 TEST_F(ShutdownTest, CloseReasonsThatShutDownAndTheOneThatDoesNot)
 {
-    struct Case { int mode; bool shutsDown; };
+    struct Case
+    {
+        int mode;
+        bool shutsDown;
+    };
     for (const Case c : {Case{vbFormControlMenu, true}, Case{vbAppWindows, true},
                          Case{vbAppTaskManager, true}, Case{vbFormCode, false}}) {
         SCOPED_TRACE(c.mode);

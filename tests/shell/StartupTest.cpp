@@ -2,8 +2,8 @@
 
 #include "CoolBar.h"
 #include "HandleTable.h"
-#include "PictureBox.h"
 #include "MsgBox.h"
+#include "PictureBox.h"
 #include "StatusBar.h"
 #include "form1.h"
 
@@ -32,14 +32,16 @@ protected:
     // Every supplied step records what the window looked like when it ran.
     void recordSteps()
     {
-        const std::pair<LoadStep, QString> steps[] = {
-            {LoadStep::ReadCaptions, u"captions"_s}, {LoadStep::AddToolbarItems, u"toolbar"_s},
-            {LoadStep::AddItems, u"additems"_s},     {LoadStep::LoadExtras, u"LoadExtras"_s},
-            {LoadStep::LoadSites, u"LoadSites"_s}};
+        const std::pair<LoadStep, QString> steps[] = {{LoadStep::ReadCaptions, u"captions"_s},
+                                                      {LoadStep::AddToolbarItems, u"toolbar"_s},
+                                                      {LoadStep::AddItems, u"additems"_s},
+                                                      {LoadStep::LoadExtras, u"LoadExtras"_s},
+                                                      {LoadStep::LoadSites, u"LoadSites"_s}};
         for (const auto &[step, name] : steps) {
             LoadSteps::set(step, [this, name = name](MDIForm1 &m) {
                 seen.push_back({name, m.bandVisible(3), m.bandVisible(4),
-                                m.StatusBar1->panelText(1), NotifyIcon::contains(m.TrayIcon.hWnd, 1)});
+                                m.StatusBar1->panelText(1),
+                                NotifyIcon::contains(m.TrayIcon.hWnd, 1)});
                 if (name == u"toolbar"_s)
                     throw std::runtime_error("a failing step");
                 if (name == u"LoadSites"_s)
@@ -96,7 +98,11 @@ TEST_F(StartupTest, TrayRecordIsWrittenAsLaidOut)
 
 TEST_F(StartupTest, AlreadyRunningQuestionYesGoesOnNoEndsBeforeAnything)
 {
-    struct Case { int answer; bool goesOn; };
+    struct Case
+    {
+        int answer;
+        bool goesOn;
+    };
     for (const Case c : {Case{vbYes, true}, Case{vbNo, false}}) {
         SCOPED_TRACE(c.answer);
         TestConfigHome home;
@@ -109,7 +115,10 @@ TEST_F(StartupTest, AlreadyRunningQuestionYesGoesOnNoEndsBeforeAnything)
         recordSteps();
 
         QList<MsgBoxRequest> asked;
-        ScopedMsgBoxAnswerer answer([&](const MsgBoxRequest &r) { asked << r; return c.answer; });
+        ScopedMsgBoxAnswerer answer([&](const MsgBoxRequest &r) {
+            asked << r;
+            return c.answer;
+        });
         QPointer<MDIForm1> main = loadMain();
 
         ASSERT_EQ(asked.size(), 1);
@@ -133,7 +142,10 @@ TEST_F(StartupTest, AlreadyRunningQuestionYesGoesOnNoEndsBeforeAnything)
 TEST_F(StartupTest, NoQuestionForTheOnlyCopy)
 {
     int asked = 0;
-    ScopedMsgBoxAnswerer answer([&](const MsgBoxRequest &) { ++asked; return int(vbNo); });
+    ScopedMsgBoxAnswerer answer([&](const MsgBoxRequest &) {
+        ++asked;
+        return int(vbNo);
+    });
     loadMain();
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(iconPresent());

@@ -31,7 +31,8 @@ protected:
 
 TEST_F(TrayTest, OnlyDoubleClickRestoresAndOnlyRightReleaseOpensTheMenu)
 {
-    for (std::uint32_t message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, 0x207u}) {
+    for (std::uint32_t message :
+         {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, 0x207u}) {
         click(message);
         EXPECT_EQ(main->trayMessage, int(message));
         EXPECT_FALSE(main->isVisible()) << message;

@@ -1,6 +1,6 @@
+#include "Forms.h"
 #include "Form.h"
 #include "FormHolder.h"
-#include "Forms.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -86,8 +86,8 @@ TEST_F(FormsTest, LoadRunsHiddenAndKeepsLoadOrderUntilUnload)
     EXPECT_EQ(loadedNames(), (QStringList{u"b"_s, u"c"_s}));
     flushDeletes();
     EXPECT_TRUE(gone.isNull());
-    EXPECT_EQ(g_log, (QStringList{u"b.Load visible=0"_s, u"a.Load visible=0"_s, u"c.Load visible=0"_s,
-                                  u"a.QueryUnload 1"_s, u"a.Unload"_s}));
+    EXPECT_EQ(g_log, (QStringList{u"b.Load visible=0"_s, u"a.Load visible=0"_s,
+                                  u"c.Load visible=0"_s, u"a.QueryUnload 1"_s, u"a.Unload"_s}));
 }
 
 TEST_F(FormsTest, CancelledUnloadKeepsTheWindowAndCloseBoxReportsReasonZero)
@@ -117,7 +117,10 @@ TEST_F(FormsTest, DestroyedWindowLeavesTheList)
 TEST_F(FormsTest, HolderCreatesOnFirstTouchAndAfreshAfterUnload)
 {
     int made = 0;
-    FormHolder<TestForm> holder([&made] { ++made; return new TestForm(u"held"_s); });
+    FormHolder<TestForm> holder([&made] {
+        ++made;
+        return new TestForm(u"held"_s);
+    });
     EXPECT_EQ(holder.peek(), nullptr);
     TestForm *first = holder.get();
     EXPECT_EQ(holder.operator->(), first);

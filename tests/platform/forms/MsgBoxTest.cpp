@@ -1,5 +1,5 @@
-#include "App.h"
 #include "MsgBox.h"
+#include "App.h"
 
 #include <QList>
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@ TEST(MsgBox, AnswererSeesTheRequestWithTheApplicationTitleByDefault)
         asked << r;
         return asked.size() == 1 ? int(vbNo) : int(vbOK);
     });
-    EXPECT_EQ(MsgBox(u"Continue?"_s, vbYesNo + vbCritical + vbDefaultButton2, u"Already running"_s), vbNo);
+    EXPECT_EQ(MsgBox(u"Continue?"_s, vbYesNo + vbCritical + vbDefaultButton2, u"Already running"_s),
+              vbNo);
     EXPECT_EQ(MsgBox(u"Done"_s), vbOK);
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].title, u"Already running"_s);

@@ -1,5 +1,5 @@
-#include "HandleTable.h"
 #include "NotifyIcon.h"
+#include "HandleTable.h"
 #include "PictureBox.h"
 
 #include <QApplication>
@@ -65,8 +65,7 @@ TEST(NotifyIcon, MouseMessagesArriveAsMovesWithXInTwips)
     NOTIFYICONDATA d = record(&owner, someIcon());
     ASSERT_EQ(Shell_NotifyIconA(NIM_ADD, &d), 1);
     QList<float> xs;
-    QObject::connect(&owner, &PictureBox::MouseMove,
-                     [&xs](int, int, float X, float) { xs << X; });
+    QObject::connect(&owner, &PictureBox::MouseMove, [&xs](int, int, float X, float) { xs << X; });
 
     // The stand-in window turns its own mouse events into the messages.
     QWidget *standIn = nullptr;
@@ -80,8 +79,8 @@ TEST(NotifyIcon, MouseMessagesArriveAsMovesWithXInTwips)
     QTest::mouseDClick(standIn, Qt::LeftButton);
     QTest::mouseClick(standIn, Qt::RightButton);
     QTest::mouseMove(standIn, QPoint(3, 3));
-    const QList<float> expected = {0x201 * 15, 0x202 * 15, 0x203 * 15, 0x204 * 15, 0x205 * 15,
-                                   0x200 * 15};
+    const QList<float> expected = {0x201 * 15, 0x202 * 15, 0x203 * 15,
+                                   0x204 * 15, 0x205 * 15, 0x200 * 15};
     EXPECT_EQ(xs, expected);
     Shell_NotifyIconA(NIM_DELETE, &d);
 }

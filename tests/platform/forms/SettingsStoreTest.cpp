@@ -35,16 +35,18 @@ TEST(SettingsStore, LivesInTheUsersConfigFolder)
 TEST(SettingsStore, RoundTripsAwkwardTexts)
 {
     TestConfigHome home;
-    const QString values[] = {u""_s, u"plain"_s, u" padded "_s, u"a=b=c"_s, u"[x]"_s,
-                              u"back\\slash"_s, u"two\nlines\r\n"_s, u"\\n literal"_s,
-                              u"Ünïcødé €"_s, u"; not a comment"_s};
+    const QString values[] = {
+        u""_s,          u"plain"_s,          u" padded "_s,       u"a=b=c"_s,
+        u"[x]"_s,       u"back\\slash"_s,    u"two\nlines\r\n"_s, u"\\n literal"_s,
+        u"Ünïcødé €"_s, u"; not a comment"_s};
     int i = 0;
     for (const QString &value : values)
         SaveSetting(u"moKZR3"_s, u"Startup"_s, u"key"_s + QString::number(i++), value);
     SaveSetting(u"moKZR3"_s, u"odd [section]="_s, u"odd=key]"_s, u"v"_s);
     i = 0;
     for (const QString &value : values)
-        EXPECT_EQ(GetSetting(u"moKZR3"_s, u"Startup"_s, u"key"_s + QString::number(i++), u"?"_s), value);
+        EXPECT_EQ(GetSetting(u"moKZR3"_s, u"Startup"_s, u"key"_s + QString::number(i++), u"?"_s),
+                  value);
     EXPECT_EQ(GetSetting(u"moKZR3"_s, u"odd [section]="_s, u"odd=key]"_s), u"v"_s);
 }
 
@@ -69,16 +71,14 @@ TEST(SettingsStore, DamagedFileReadsAsDefaultsAndIsKeptAsideOnWrite)
     TestConfigHome home;
     const QString path = SettingsStore::filePath(u"moKZR3"_s);
     const QByteArray damaged[] = {
-        QByteArray("key=before any section\n"),
-        QByteArray("[Startup]\nno equals sign\n"),
-        QByteArray("[Startup]\nc1=bad escape \\q\n"),
-        QByteArray("[Startup\nc1=x\n"),
-        QByteArray("[Startup]\nc1=\xff\xfe not utf-8\n"),
-        QByteArray("[Startup]\nc1=x\0y\n", 16),
+        QByteArray("key=before any section\n"),           QByteArray("[Startup]\nno equals sign\n"),
+        QByteArray("[Startup]\nc1=bad escape \\q\n"),     QByteArray("[Startup\nc1=x\n"),
+        QByteArray("[Startup]\nc1=\xff\xfe not utf-8\n"), QByteArray("[Startup]\nc1=x\0y\n", 16),
     };
     for (const QByteArray &bytes : damaged) {
         writeRaw(path, bytes);
-        EXPECT_EQ(GetSetting(u"moKZR3"_s, u"Startup"_s, u"c1"_s, u"dflt"_s), u"dflt"_s) << bytes.constData();
+        EXPECT_EQ(GetSetting(u"moKZR3"_s, u"Startup"_s, u"c1"_s, u"dflt"_s), u"dflt"_s)
+            << bytes.constData();
         EXPECT_EQ(readAll(path), bytes) << "a read changed the file";
     }
     SaveSetting(u"moKZR3"_s, u"Startup"_s, u"c1"_s, u"new"_s);

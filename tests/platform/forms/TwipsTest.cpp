@@ -4,9 +4,14 @@
 
 TEST(Twips, ConvertsToNearestPixelBothWays)
 {
-    struct Case { int twips; int pixels; };
+    struct Case
+    {
+        int twips;
+        int pixels;
+    };
     const Case cases[] = {
-        {0, 0}, {7, 0}, {8, 1}, {15, 1}, {22, 1}, {23, 2}, {7335, 489}, {-7, 0}, {-8, -1}, {-15, -1},
+        {0, 0},  {7, 0},      {8, 1},  {15, 1},  {22, 1},
+        {23, 2}, {7335, 489}, {-7, 0}, {-8, -1}, {-15, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips << " twips";

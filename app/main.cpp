@@ -1,3 +1,4 @@
+#include "MDIForm1.h"
 #include "ProgramStart.h"
 #include "WebEngineSetup.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
     WebEngineSetup::prepareBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kzr"));
+    MDIForm1::registerSiteDirectoryStep();
     ProgramStart::begin();
     return app.exec();
 }

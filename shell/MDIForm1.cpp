@@ -15,6 +15,7 @@
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "basDosShell.h"
+#include "conf.h"
 #include "form1.h"
 
 #include <QCloseEvent>
@@ -118,7 +119,7 @@ MDIForm1::MDIForm1()
     setStatusBar(StatusBar1);
 
     connectHandlers();
-    connectSiteDirectories();
+    connectCategoryHandlers();
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -805,7 +806,7 @@ void MDIForm1::registerSiteDirectoryStep()
     LoadSteps::set(LoadStep::AddItems, [](MDIForm1 &main) { main.additems(); });
 }
 
-void MDIForm1::connectSiteDirectories()
+void MDIForm1::connectCategoryHandlers()
 {
     // Only a pick from the list is a click. The box's own rule that finished typing (Enter,
     // leaving the field) selects a matching entry and reports it as picked is turned off.
@@ -816,6 +817,7 @@ void MDIForm1::connectSiteDirectories()
     connect(sites, &QComboBox::activated, this, &MDIForm1::sites_Click);
     connect(finance, &QComboBox::activated, this, &MDIForm1::finance_Click);
     connect(tools, &QComboBox::activated, this, &MDIForm1::Tools_Click);
+    connect(Command3, &QPushButton::clicked, this, &MDIForm1::Command3_Click);
 }
 
 void MDIForm1::additems()
@@ -848,6 +850,11 @@ void MDIForm1::finance_Click()
 void MDIForm1::Tools_Click()
 {
     pickSite(SiteDirectoryId::Tools);
+}
+
+void MDIForm1::Command3_Click()
+{
+    resumeNext([] { conf::open(); });
 }
 
 // The one pick procedure of the three directories: look the box's text up exactly, request

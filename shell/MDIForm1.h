@@ -107,6 +107,8 @@ public:
     void sites_Click();
     void finance_Click();
     void Tools_Click();
+    // Opens the captions dialog.
+    void Command3_Click();
 
     // --- Services for the other parts ---
     // A new browser child window in the child area, loaded, not yet shown; it opens maximised.
@@ -173,7 +175,7 @@ private:
     void buildStrip();
     void buildCoolBar();
     void connectHandlers();
-    void connectSiteDirectories();
+    void connectCategoryHandlers();
     void pickSite(SiteDirectoryId directory);
     void traySequence();
     void restoreSequence();

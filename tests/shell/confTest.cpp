@@ -1,5 +1,7 @@
 #include "conf.h"
 
+#include "ShellFixture.h"
+
 #include "QtPrinters.h"
 #include "SettingsStore.h"
 #include "TestConfigHome.h"
@@ -7,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -199,4 +200,24 @@ TEST_F(CaptionsDialog, LayoutAsDesigned)
     EXPECT_EQ(dialog->boxForItem(7), nullptr);
     EXPECT_EQ(dialog->Command2->text(), u"&Save");
     EXPECT_EQ(dialog->Command1->geometry(), QRect(144, 256, 57, 25));
+}
+
+class ConfigureButton : public ShellFixture
+{
+};
+
+TEST_F(ConfigureButton, OpensTheOneCaptionsDialogModeless)
+{
+    MDIForm1 *main = loadMain();
+    main->RestoreM_Click();
+    main->Command3->click();
+    QPointer<conf> dialog = conf::holder().peek();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    main->Command3->click();
+    EXPECT_EQ(conf::holder().peek(), dialog.data());
+    dialog->Command1->click();
+    main->Command3->click();
+    EXPECT_NE(conf::holder().peek(), dialog.data());
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "OleTypes.h"
+
+#include <RuntimeError.h>
+
+#include <QString>
+#include <new>
+
+namespace ole {
+
+// A runtime error number as the HRESULT of the control facility, and back.
+HRESULT hresultFromErrorNumber(int number);
+// The runtime error number a failure stands for (conversion and dispatch codes included).
+int errorNumberFromHresult(HRESULT hr);
+
+// Fills the caller's EXCEPINFO (if any) with the error's number and text.
+void fillExcepInfo(EXCEPINFO *info, const rt::RuntimeError &error, const QString &source);
+void clearExcepInfo(EXCEPINFO *info);
+
+// Runs one member's body on the server side: a runtime error comes back as DISP_E_EXCEPTION
+// with its number and text in 'info'; nothing escapes across the binary boundary.
+template<typename Body>
+HRESULT runMember(EXCEPINFO *info, const QString &source, Body &&body) noexcept
+{
+    try {
+        return body();
+    } catch (const rt::RuntimeError &error) {
+        fillExcepInfo(info, error, source);
+        return DISP_E_EXCEPTION;
+    } catch (const std::bad_alloc &) {
+        return E_OUTOFMEMORY;
+    } catch (const std::exception &error) {
+        fillExcepInfo(info, rt::RuntimeError(440, error.what()), source);
+        return DISP_E_EXCEPTION;
+    }
+}
+
+// The caller's side: a failed call becomes the runtime error it carries.
+[[noreturn]] void throwCallError(HRESULT hr, EXCEPINFO *info);
+void throwIfFailed(HRESULT hr);
+
+} // namespace ole

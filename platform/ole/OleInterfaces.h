@@ -1,0 +1,121 @@
+#pragma once
+
+// The standard automation interfaces, their methods in standard vtable order. No virtual
+// destructors: they would add slots and break the layout; objects delete themselves in Release.
+
+#include "OleTypes.h"
+
+// Interface identities of the standard interfaces.
+constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID IID_IPersist = {0x0000010C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID IID_IConnectionPointContainer = {0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+constexpr IID IID_IEnumConnectionPoints = {0xB196B285, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+constexpr IID IID_IConnectionPoint = {0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+constexpr IID IID_IEnumConnections = {0xB196B287, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+constexpr IID IID_IPropertyNotifySink = {0x9BFBBC02, 0xEFF1, 0x101A, {0x84, 0xED, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+constexpr IID IID_IPropertyBag = {0x55272A00, 0x42CB, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+constexpr IID IID_IPersistPropertyBag = {0x37D84F60, 0x42CB, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+constexpr IID IID_IErrorLog = {0x3127CA40, 0x446E, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+// Our hosting interface (no standard counterpart on this platform).
+constexpr IID IID_IHostedControl = {0x4E923623, 0x58D7, 0x425E, {0xB1, 0x19, 0x58, 0xFA, 0x71, 0xA3, 0x23, 0xC1}};
+
+struct ITypeInfo; // type information objects are not served; GetTypeInfo says so
+
+struct IUnknown
+{
+    virtual HRESULT QueryInterface(REFIID riid, void **ppvObject) = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+};
+
+struct IDispatch : IUnknown
+{
+    virtual HRESULT GetTypeInfoCount(UINT *pctinfo) = 0;
+    virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo **ppTInfo) = 0;
+    virtual HRESULT GetIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNames, LCID lcid,
+                                  DISPID *rgDispId) = 0;
+    virtual HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                           DISPPARAMS *pDispParams, VARIANT *pVarResult, EXCEPINFO *pExcepInfo,
+                           UINT *puArgErr) = 0;
+};
+
+struct IClassFactory : IUnknown
+{
+    virtual HRESULT CreateInstance(IUnknown *pUnkOuter, REFIID riid, void **ppvObject) = 0;
+    virtual HRESULT LockServer(BOOL fLock) = 0;
+};
+
+struct IConnectionPointContainer;
+
+struct IEnumConnections : IUnknown
+{
+};
+
+struct IEnumConnectionPoints : IUnknown
+{
+};
+
+struct IConnectionPoint : IUnknown
+{
+    virtual HRESULT GetConnectionInterface(IID *pIID) = 0;
+    virtual HRESULT GetConnectionPointContainer(IConnectionPointContainer **ppCPC) = 0;
+    virtual HRESULT Advise(IUnknown *pUnkSink, DWORD *pdwCookie) = 0;
+    virtual HRESULT Unadvise(DWORD dwCookie) = 0;
+    virtual HRESULT EnumConnections(IEnumConnections **ppEnum) = 0;
+};
+
+struct IConnectionPointContainer : IUnknown
+{
+    virtual HRESULT EnumConnectionPoints(IEnumConnectionPoints **ppEnum) = 0;
+    virtual HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint **ppCP) = 0;
+};
+
+struct IPropertyNotifySink : IUnknown
+{
+    virtual HRESULT OnChanged(DISPID dispID) = 0;
+    virtual HRESULT OnRequestEdit(DISPID dispID) = 0;
+};
+
+struct IErrorLog : IUnknown
+{
+    virtual HRESULT AddError(LPCOLESTR pszPropName, EXCEPINFO *pExcepInfo) = 0;
+};
+
+struct IPropertyBag : IUnknown
+{
+    // The caller sets pVar->vt to the type it wants, or VT_EMPTY for the stored type.
+    virtual HRESULT Read(LPCOLESTR pszPropName, VARIANT *pVar, IErrorLog *pErrorLog) = 0;
+    virtual HRESULT Write(LPCOLESTR pszPropName, VARIANT *pVar) = 0;
+};
+
+struct IPersist : IUnknown
+{
+    virtual HRESULT GetClassID(CLSID *pClassID) = 0;
+};
+
+struct IPersistPropertyBag : IPersist
+{
+    virtual HRESULT InitNew() = 0;
+    virtual HRESULT Load(IPropertyBag *pPropBag, IErrorLog *pErrorLog) = 0;
+    virtual HRESULT Save(IPropertyBag *pPropBag, BOOL fClearDirty, BOOL fSaveAllProperties) = 0;
+};
+
+// How a host places a control: the site it reports to (property-change notices go to the
+// site's IPropertyNotifySink), the parent window (a QWidget pointer), and its rectangle in
+// the parent's pixels.
+struct IHostedControl : IUnknown
+{
+    virtual HRESULT SetClientSite(IUnknown *pSite) = 0;
+    virtual HRESULT SetParentWindow(OLE_HANDLE hwndParent) = 0;
+    virtual HRESULT SetObjectRect(const RECT *prcPos) = 0;
+    virtual HRESULT GetWindow(OLE_HANDLE *phwnd) = 0;
+    // Destroys the control's window and drops the site; the object lives on until released.
+    virtual HRESULT Close() = 0;
+};
+
+// The exports of an in-process server library.
+using DllGetClassObjectFunc = HRESULT (*)(REFCLSID rclsid, REFIID riid, void **ppv);
+using DllCanUnloadNowFunc = HRESULT (*)();
+using DllRegisterServerFunc = HRESULT (*)();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ComPtr.h"
+#include "Variant.h"
+
+#include <QList>
+#include <QString>
+#include <atomic>
+
+namespace ole {
+
+// A host's property bag in memory: named values in the order they were first written, names
+// matched without regard to case. Read with a requested type converts as VariantChangeType
+// does; a name that is not there reads as E_INVALIDARG.
+class PropertyBag final : public IPropertyBag
+{
+public:
+    static ComPtr<PropertyBag> create();
+
+    HRESULT QueryInterface(REFIID riid, void **ppv) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT Read(LPCOLESTR pszPropName, VARIANT *pVar, IErrorLog *pErrorLog) override;
+    HRESULT Write(LPCOLESTR pszPropName, VARIANT *pVar) override;
+
+    struct Entry
+    {
+        QString name;
+        Variant value;
+    };
+    const QList<Entry> &entries() const { return m_entries; }
+    void set(const QString &name, const Variant &value);
+    const Variant *find(const QString &name) const;
+    void clear() { m_entries.clear(); }
+
+private:
+    PropertyBag() = default;
+    ~PropertyBag() = default;
+
+    std::atomic<ULONG> m_refs{1};
+    QList<Entry> m_entries;
+};
+
+} // namespace ole

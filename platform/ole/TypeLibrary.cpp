@@ -1,0 +1,346 @@
+#include "TypeLibrary.h"
+
+#include <RuntimeError.h>
+
+#include <cstring>
+
+namespace ole {
+
+namespace {
+
+constexpr std::int32_t kMagic = 0x5446534D; // "MSFT"
+constexpr int kHeaderSize = 0x54;
+constexpr int kTypeInfoSize = 0x64;
+constexpr int kSegmentCount = 15;
+enum Segment { TypeInfoTab = 0, ImpInfo = 1, ImpFiles = 2, RefTab = 3, GuidTab = 5, NameTab = 7, StringTab = 8, TypeDescTab = 9 };
+
+[[noreturn]] void bad(const char *what)
+{
+    throw rt::RuntimeError(rt::ErrInvalidProcedureCall, std::string("Not a valid type library: ") + what);
+}
+
+} // namespace
+
+TypeLibrary::TypeLibrary(const QByteArray &data)
+    : m_data(data)
+{
+    parse();
+}
+
+std::int32_t TypeLibrary::i32(qsizetype offset) const
+{
+    if (offset < 0 || offset + 4 > m_data.size())
+        bad("offset outside the file");
+    std::int32_t v;
+    std::memcpy(&v, m_data.constData() + offset, 4);
+    return v;
+}
+
+std::uint16_t TypeLibrary::u16(qsizetype offset) const
+{
+    if (offset < 0 || offset + 2 > m_data.size())
+        bad("offset outside the file");
+    std::uint16_t v;
+    std::memcpy(&v, m_data.constData() + offset, 2);
+    return v;
+}
+
+void TypeLibrary::put32(qsizetype offset, std::int32_t value)
+{
+    i32(offset); // bounds
+    std::memcpy(m_data.data() + offset, &value, 4);
+}
+
+qsizetype TypeLibrary::segment(int index) const { return i32(m_segDir + index * 16); }
+qsizetype TypeLibrary::segmentLength(int index) const { return i32(m_segDir + index * 16 + 4); }
+
+QString TypeLibrary::nameAt(std::int32_t offset) const
+{
+    if (offset < 0)
+        return QString();
+    const qsizetype base = segment(NameTab) + offset;
+    const int length = i32(base + 8) & 0xFF;
+    if (base + 12 + length > m_data.size())
+        bad("name outside the file");
+    return QString::fromLatin1(m_data.constData() + base + 12, length);
+}
+
+QString TypeLibrary::stringAt(std::int32_t offset) const
+{
+    if (offset < 0)
+        return QString();
+    const qsizetype base = segment(StringTab) + offset;
+    const int length = u16(base);
+    if (base + 2 + length > m_data.size())
+        bad("string outside the file");
+    return QString::fromLatin1(m_data.constData() + base + 2, length);
+}
+
+GUID TypeLibrary::guidAt(std::int32_t offset) const
+{
+    if (offset < 0)
+        return GUID_NULL;
+    const qsizetype base = segment(GuidTab) + offset;
+    if (base < 0 || base + 16 > m_data.size())
+        bad("identity outside the file");
+    GUID g;
+    std::memcpy(&g, m_data.constData() + base, 16);
+    return g;
+}
+
+TypeLibrary::TypeDesc TypeLibrary::typeDesc(std::int32_t dataType) const
+{
+    TypeDesc out;
+    if (dataType < 0) {
+        out.vt = VARTYPE(dataType & 0xFFFF);
+        return out;
+    }
+    const qsizetype base = segment(TypeDescTab) + dataType;
+    out.vt = VARTYPE(i32(base) & 0xFFFF);
+    if (out.vt == VT_PTR) {
+        const std::int32_t inner = i32(base + 4);
+        out.pointee = inner < 0 ? VARTYPE(inner & 0xFFFF) : VARTYPE(i32(segment(TypeDescTab) + inner) & 0xFFFF);
+    }
+    return out;
+}
+
+void TypeLibrary::parse()
+{
+    if (m_data.size() < kHeaderSize || i32(0) != kMagic || i32(4) != 0x00010002)
+        bad("no MSFT header");
+    const std::int32_t varFlags = i32(20);
+    const std::int32_t count = i32(32);
+    if (count < 0 || count > 0xFFFF)
+        bad("type count");
+    qsizetype at = kHeaderSize + ((varFlags & 0x100) ? 4 : 0);
+    for (int i = 0; i < count; ++i)
+        m_typeOffsets.push_back(i32(at + 4 * i));
+    m_segDir = at + 4 * count;
+    i32(m_segDir + kSegmentCount * 16 - 4);
+
+    guid = guidAt(i32(8));
+    lcid = LCID(i32(12));
+    sysKind = varFlags & 0xF;
+    const std::int32_t version = i32(24);
+    majorVersion = WORD(version & 0xFFFF);
+    minorVersion = WORD((version >> 16) & 0xFFFF);
+    flags = DWORD(i32(28));
+    helpString = stringAt(i32(36));
+    helpContext = DWORD(i32(44));
+    name = nameAt(i32(56));
+    hasHelpFile = i32(60) >= 0;
+
+    if (segmentLength(ImpFiles) > 0) {
+        qsizetype p = segment(ImpFiles);
+        const qsizetype end = p + segmentLength(ImpFiles);
+        while (p + 14 <= end) {
+            Import imp;
+            imp.guid = guidAt(i32(p));
+            const std::int32_t v = i32(p + 8);
+            imp.majorVersion = WORD(v & 0xFFFF);
+            imp.minorVersion = WORD((v >> 16) & 0xFFFF);
+            const int length = u16(p + 12) >> 2;
+            if (p + 14 + length > m_data.size())
+                bad("import outside the file");
+            imp.file = QString::fromLatin1(m_data.constData() + p + 14, length);
+            imports.push_back(imp);
+            p += (14 + length + 3) & ~3;
+        }
+    }
+
+    auto resolve = [&](std::int32_t href, ImplType &impl) {
+        if (href & 1) {
+            const qsizetype info = segment(ImpInfo) + (href & ~3);
+            impl.imported = true;
+            impl.guid = guidAt(i32(info + 8));
+        } else {
+            const int index = href / kTypeInfoSize;
+            if (index < 0 || index >= count)
+                bad("type reference");
+            const qsizetype t = segment(TypeInfoTab) + m_typeOffsets[std::size_t(index)];
+            impl.name = nameAt(i32(t + 13 * 4));
+            impl.guid = guidAt(i32(t + 11 * 4));
+        }
+    };
+
+    for (int i = 0; i < count; ++i) {
+        const qsizetype b = segment(TypeInfoTab) + m_typeOffsets[std::size_t(i)];
+        Type t;
+        t.recordOffset = int(b);
+        t.kind = Kind(i32(b) & 0xF);
+        const std::int32_t memOffset = i32(b + 4);
+        const std::int32_t elements = i32(b + 6 * 4);
+        const int funcCount = elements & 0xFFFF;
+        const int varCount = (elements >> 16) & 0xFFFF;
+        t.guid = guidAt(i32(b + 11 * 4));
+        t.flags = DWORD(i32(b + 12 * 4));
+        t.name = nameAt(i32(b + 13 * 4));
+        const std::int32_t v = i32(b + 14 * 4);
+        t.majorVersion = WORD(v & 0xFFFF);
+        t.minorVersion = WORD((v >> 16) & 0xFFFF);
+        t.hasDocString = i32(b + 15 * 4) >= 0;
+        t.docString = stringAt(i32(b + 15 * 4));
+        const int implCount = i32(b + 19 * 4) & 0xFFFF;
+        const std::int32_t dataType1 = i32(b + 21 * 4);
+        if (t.kind == CoClass) {
+            std::int32_t ref = dataType1;
+            for (int n = 0; ref >= 0 && n < implCount; ++n) {
+                const qsizetype r = segment(RefTab) + ref;
+                ImplType impl;
+                resolve(i32(r), impl);
+                impl.flags = i32(r + 4);
+                t.implTypes.push_back(impl);
+                ref = i32(r + 12);
+            }
+        } else if (implCount > 0 && dataType1 != -1) {
+            ImplType impl;
+            resolve(dataType1, impl);
+            t.implTypes.push_back(impl);
+        }
+        if (funcCount > 0 && memOffset > 0) {
+            const std::int32_t infoLength = i32(memOffset);
+            qsizetype rec = memOffset + 4;
+            for (int f = 0; f < funcCount; ++f) {
+                const int size = i32(rec) & 0xFFFF;
+                if (size < 24)
+                    bad("function record");
+                Function fn;
+                fn.returnType = typeDesc(i32(rec + 4));
+                fn.flags = DWORD(i32(rec + 8));
+                fn.vtableOffset = u16(rec + 12);
+                const std::int32_t fkccic = i32(rec + 16);
+                fn.funcKind = fkccic & 0x7;
+                fn.invokeKind = (fkccic >> 3) & 0xF;
+                fn.callConv = (fkccic >> 8) & 0xF;
+                const int argCount = u16(rec + 20);
+                fn.memid = i32(memOffset + 4 + infoLength + 4 * f);
+                fn.name = nameAt(i32(memOffset + 4 + infoLength + 4 * (funcCount + varCount + f)));
+                for (int a = 0; a < argCount; ++a) {
+                    const qsizetype p = rec + size - (argCount - a) * 12;
+                    Param param;
+                    param.type = typeDesc(i32(p));
+                    const std::int32_t nameOffset = i32(p + 4);
+                    param.hasName = nameOffset >= 0;
+                    param.name = nameAt(nameOffset);
+                    param.flags = DWORD(i32(p + 8));
+                    fn.params.push_back(param);
+                }
+                t.functions.push_back(fn);
+                rec += size;
+            }
+        }
+        types.push_back(t);
+    }
+}
+
+const TypeLibrary::Type *TypeLibrary::find(const QString &typeName) const
+{
+    for (const Type &t : types) {
+        if (t.name == typeName)
+            return &t;
+    }
+    return nullptr;
+}
+
+TypeLibrary::Type &TypeLibrary::typeNamed(const QString &typeName)
+{
+    for (Type &t : types) {
+        if (t.name == typeName)
+            return t;
+    }
+    throw rt::RuntimeError(rt::ErrSubscriptOutOfRange, "No type " + typeName.toStdString());
+}
+
+void TypeLibrary::setTypeFlags(const QString &typeName, DWORD newFlags)
+{
+    Type &t = typeNamed(typeName);
+    put32(t.recordOffset + 12 * 4, std::int32_t(newFlags));
+    t.flags = newFlags;
+}
+
+void TypeLibrary::setTypeVersion(const QString &typeName, WORD major, WORD minor)
+{
+    Type &t = typeNamed(typeName);
+    put32(t.recordOffset + 14 * 4, std::int32_t(std::uint32_t(major) | (std::uint32_t(minor) << 16)));
+    t.majorVersion = major;
+    t.minorVersion = minor;
+}
+
+void TypeLibrary::clearRetvalNames(const QString &typeName)
+{
+    Type &t = typeNamed(typeName);
+    const qsizetype memOffset = i32(t.recordOffset + 4);
+    qsizetype rec = memOffset + 4;
+    for (Function &fn : t.functions) {
+        const int size = i32(rec) & 0xFFFF;
+        const int argCount = int(fn.params.size());
+        for (int a = 0; a < argCount; ++a) {
+            Param &param = fn.params[std::size_t(a)];
+            if (param.flags & PARAMFLAG_FRETVAL) {
+                put32(rec + size - (argCount - a) * 12 + 4, -1);
+                param.name.clear();
+                param.hasName = false;
+            }
+        }
+        rec += size;
+    }
+}
+
+void TypeLibrary::moveType(const QString &typeName, int newIndex)
+{
+    const int count = int(types.size());
+    int oldIndex = -1;
+    for (int i = 0; i < count; ++i) {
+        if (types[std::size_t(i)].name == typeName)
+            oldIndex = i;
+        if (m_typeOffsets[std::size_t(i)] != i * kTypeInfoSize)
+            bad("type records out of order");
+    }
+    if (oldIndex < 0 || newIndex < 0 || newIndex >= count)
+        throw rt::RuntimeError(rt::ErrSubscriptOutOfRange, "Cannot move type " + typeName.toStdString());
+    // order[n] is the old index of the type that ends up at n.
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i) {
+        if (i != oldIndex)
+            order.push_back(i);
+    }
+    order.insert(order.begin() + newIndex, oldIndex);
+    std::vector<int> newOf(static_cast<std::size_t>(count), 0);
+    for (int n = 0; n < count; ++n)
+        newOf[std::size_t(order[std::size_t(n)])] = n;
+    auto remap = [&](std::int32_t href) {
+        if (href < 0 || (href & 3) || href % kTypeInfoSize || href / kTypeInfoSize >= count)
+            return href;
+        return std::int32_t(newOf[std::size_t(href / kTypeInfoSize)] * kTypeInfoSize);
+    };
+
+    const qsizetype tab = segment(TypeInfoTab);
+    const QByteArray records = m_data.mid(tab, qsizetype(count) * kTypeInfoSize);
+    for (int n = 0; n < count; ++n) {
+        const qsizetype at = tab + qsizetype(n) * kTypeInfoSize;
+        std::memcpy(m_data.data() + at, records.constData() + qsizetype(order[std::size_t(n)]) * kTypeInfoSize, kTypeInfoSize);
+        // The type's own index sits in the high word of its kind.
+        put32(at, (i32(at) & 0xFFFF) | (n << 16));
+        const int kind = i32(at) & 0xF;
+        if (kind == Interface || kind == Dispatch)
+            put32(at + 21 * 4, remap(i32(at + 21 * 4)));
+    }
+    for (qsizetype r = segment(RefTab), end = r + segmentLength(RefTab); r + 16 <= end; r += 16)
+        put32(r, remap(i32(r)));
+    for (qsizetype g = segment(GuidTab), end = g + segmentLength(GuidTab); g + 24 <= end; g += 24)
+        put32(g + 16, remap(i32(g + 16)));
+    for (qsizetype n = segment(NameTab), end = n + segmentLength(NameTab); n + 12 <= end;) {
+        put32(n, remap(i32(n)));
+        n += 12 + (((i32(n + 8) & 0xFF) + 3) & ~3);
+    }
+    for (qsizetype d = segment(TypeDescTab), end = d + segmentLength(TypeDescTab); d + 8 <= end; d += 8) {
+        if ((i32(d) & 0xFFFF) == VT_USERDEFINED)
+            put32(d + 4, remap(i32(d + 4)));
+    }
+    types.clear();
+    imports.clear();
+    m_typeOffsets.clear();
+    parse();
+}
+
+} // namespace ole

@@ -1,0 +1,212 @@
+#include "StrimletFixture.h"
+
+namespace {
+
+constexpr QRgb White = 0xFFFFFF;
+constexpr QRgb Grey = 0x808080;
+
+class StrimletLooks : public StrimletFixture
+{
+protected:
+    void SetUp() override
+    {
+        StrimletFixture::SetUp();
+        addItems(3);
+        showHost();
+        face = rgb(0x8000000F);
+        highlight = rgb(0x80000014);
+        shadow = rgb(0x80000010);
+    }
+
+    // A pixel of item n's icon box, in the box's own coordinates, as the screen shows it.
+    QRgb boxPixel(const QImage &image, int n, int x, int y)
+    {
+        const QPoint origin = bar->x_image()(n).geometry().topLeft();
+        return at(image, origin.x() + x, origin.y() + y);
+    }
+
+    // Colours in an item's caption label as drawn.
+    QSet<QRgb> captionColours(const QImage &image, int n)
+    {
+        QSet<QRgb> colours;
+        const QRect rect = bar->x_text()(n).pixelRect().adjusted(0, 0, 1, 1);
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                colours.insert(at(image, x, y));
+        return colours;
+    }
+
+    QRgb face = 0, highlight = 0, shadow = 0;
+};
+
+TEST_F(StrimletLooks, GripAndOuterBevel)
+{
+    const QImage image = grab();
+    const int SH = bar->ScaleHeight();
+    const int SW = bar->ScaleWidth();
+    ASSERT_EQ(SH, 58);
+    // Two bars of three columns: white, button face, grey.
+    const QRgb columns[] = {face, White, face, Grey, White, face, Grey, face};
+    for (int x = 4; x <= 11; ++x)
+        EXPECT_EQ(at(image, x, 20), columns[x - 4]) << "column " << x;
+    for (int x = 5; x <= 10; ++x)
+        EXPECT_EQ(at(image, x, SH - 3), Grey) << "bottom row, column " << x;
+    EXPECT_EQ(at(image, 7, 2), face) << "above the grip";
+    EXPECT_EQ(at(image, 12, 20), face) << "between grip and first slot";
+
+    EXPECT_EQ(at(image, 300, 0), face);
+    EXPECT_EQ(at(image, 300, 1), White);
+    EXPECT_EQ(at(image, 0, 30), White);
+    EXPECT_EQ(at(image, SW - 1, 30), Grey);
+    EXPECT_EQ(at(image, 300, SH - 1), Grey);
+    EXPECT_EQ(at(image, 300, 30), face) << "right of the last item only background";
+}
+
+TEST_F(StrimletLooks, RestingHotAndPressed)
+{
+    // Picture: black block at (4..11, 4..11), red block at (16..23, 16..23), white elsewhere.
+    QImage image = grab();
+    EXPECT_EQ(boxPixel(image, 1, 0, 0), face) << "resting: background shows where light";
+    EXPECT_EQ(boxPixel(image, 1, 8, 8), shadow) << "dark parts embossed in shadow";
+    EXPECT_EQ(boxPixel(image, 1, 12, 8), highlight) << "highlight edge right of them";
+    EXPECT_EQ(boxPixel(image, 1, 8, 12), highlight) << "and below them";
+    EXPECT_EQ(boxPixel(image, 1, 4, 4), shadow);
+    EXPECT_EQ(boxPixel(image, 1, 3, 4), face);
+    EXPECT_EQ(at(image, 20, 3), face) << "no bevel at rest";
+
+    move(40);
+    image = grab();
+    EXPECT_EQ(boxPixel(image, 1, 20, 20), qRgb(255, 0, 0) & 0xFFFFFF) << "hot: in colour";
+    EXPECT_EQ(boxPixel(image, 1, 8, 8), 0u);
+    EXPECT_EQ(boxPixel(image, 1, 0, 0), White);
+    EXPECT_EQ(boxPixel(image, 2, 8, 8), shadow) << "other items stay at rest";
+    // Raised bevel: top and left white, bottom and right grey; the right line closes the corner.
+    EXPECT_EQ(at(image, 20, 3), White);
+    EXPECT_EQ(at(image, 15, 30), White);
+    EXPECT_EQ(at(image, 20, 55), Grey);
+    EXPECT_EQ(at(image, 82, 30), Grey);
+    EXPECT_EQ(at(image, 82, 55), Grey);
+
+    press(40);
+    image = grab();
+    EXPECT_EQ(at(image, 20, 3), Grey) << "pressed: sunken";
+    EXPECT_EQ(at(image, 15, 30), Grey);
+    EXPECT_EQ(at(image, 20, 55), White);
+    EXPECT_EQ(at(image, 82, 30), White);
+    EXPECT_EQ(boxPixel(image, 1, 20, 20), qRgb(255, 0, 0) & 0xFFFFFF);
+
+    release(40);
+    move(300);
+    image = grab();
+    EXPECT_EQ(boxPixel(image, 1, 0, 0), face) << "back at rest";
+    EXPECT_EQ(boxPixel(image, 1, 8, 8), shadow);
+    EXPECT_EQ(at(image, 20, 3), face);
+}
+
+TEST_F(StrimletLooks, DisabledCaptionIsGreyOverWhiteShadow)
+{
+    QImage image = grab();
+    QSet<QRgb> enabled = captionColours(image, 3);
+    EXPECT_TRUE(enabled.contains(rgb(0x80000012))) << "enabled caption in the template colour";
+    EXPECT_FALSE(enabled.contains(Grey));
+    EXPECT_FALSE(enabled.contains(White));
+
+    bar->x_image()(3).setEnabled(false);
+    bar->RefreshItems();
+    image = grab();
+    const QSet<QRgb> disabled = captionColours(image, 3);
+    EXPECT_TRUE(disabled.contains(Grey));
+    EXPECT_TRUE(disabled.contains(White));
+    EXPECT_FALSE(disabled.contains(rgb(0x80000012)));
+    // The shadow lies behind: a grey pixel is never painted over white.
+    const QRect rect = bar->x_text()(3).pixelRect();
+    int engraved = 0;
+    for (int y = rect.top(); y < rect.bottom(); ++y)
+        for (int x = rect.left(); x < rect.right(); ++x)
+            if (at(image, x, y) == Grey && at(image, x + 1, y + 1) == White)
+                ++engraved;
+    EXPECT_GT(engraved, 0);
+    // Never hot, so its picture stays embossed.
+    move(180);
+    EXPECT_EQ(boxPixel(grab(), 3, 8, 8), shadow);
+}
+
+TEST_F(StrimletLooks, RefreshWhileHotKeepsTheBevelAndShowsTheRestingPicture)
+{
+    move(40);
+    bar->RefreshItems();
+    QImage image = grab();
+    EXPECT_EQ(boxPixel(image, 1, 8, 8), shadow);
+    EXPECT_EQ(at(image, 20, 3), White);
+    move(41);
+    EXPECT_EQ(boxPixel(grab(), 1, 8, 8), shadow) << "colour only after leaving and coming back";
+    move(300);
+    move(40);
+    EXPECT_EQ(boxPixel(grab(), 1, 8, 8), 0u);
+}
+
+TEST_F(StrimletLooks, EmptyItemShowsOnlyTheBackground)
+{
+    bar->AddItem(u""_s, u""_s, u""_s);
+    const int left = int(Strimlet::slotLeft(4));
+    move(left + 30);
+    const QImage image = grab();
+    const QRect box = bar->x_image()(4).geometry();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            ASSERT_EQ(at(image, x, y), face) << x << "," << y;
+}
+
+TEST_F(StrimletLooks, BackgroundPictureShowsUnderTheBoxes)
+{
+    // Each pixel of the background encodes its own place.
+    QImage background(600, 58, QImage::Format_RGB32);
+    for (int y = 0; y < 58; ++y)
+        for (int x = 0; x < 600; ++x)
+            background.setPixel(x, y, qRgb(x & 0xFF, y, 100 + (x >> 8)));
+    const QString path = dir.filePath(u"back.bmp"_s);
+    background.save(path, "BMP");
+    bar->setBackPic(path);
+    host->hide();
+    host->show();
+    const QImage image = grab();
+    EXPECT_EQ(at(image, 300, 0), background.pixel(300, 0) & 0xFFFFFF) << "the control's picture";
+    // Box 2 lies at 99.667: its copy starts at column 100, row 5 of the background.
+    EXPECT_EQ(boxPixel(image, 2, 0, 0), background.pixel(100, 5) & 0xFFFFFF);
+    EXPECT_EQ(boxPixel(image, 2, 31, 31), background.pixel(131, 36) & 0xFFFFFF);
+    EXPECT_EQ(boxPixel(image, 2, 8, 8), shadow);
+
+    // A file that cannot be loaded: shown without a background picture, no error.
+    bar->setBackPic(dir.filePath(u"missing.bmp"_s));
+    host->hide();
+    host->show();
+    const QImage plain = grab();
+    EXPECT_EQ(at(plain, 300, 0), face);
+    EXPECT_EQ(boxPixel(plain, 2, 0, 0), face);
+}
+
+class StrimletNarrowHost : public StrimletFixture
+{
+protected:
+    void SetUp() override
+    {
+        makeHost(489); // 7335 twips
+        addItems(8);
+        showHost();
+    }
+};
+
+TEST_F(StrimletNarrowHost, EighthSlotIsCutAtTheRightEdge)
+{
+    EXPECT_EQ(bar->ScaleWidth(), 489);
+    EXPECT_GE(bar->x_image()(8).geometry().left(), 489) << "icon box wholly outside";
+    EXPECT_LT(bar->x_image()(7).geometry().right(), 489) << "seven whole slots";
+    move(485);
+    EXPECT_EQ(bar->HotItem(), 8);
+    const QImage image = grab();
+    EXPECT_EQ(image.width(), 489);
+    EXPECT_EQ(at(image, 485, 3), White) << "its bevel shows up to the edge";
+    EXPECT_EQ(at(image, 488, 30), Grey) << "outer bevel at the edge";
+}
+
+} // namespace

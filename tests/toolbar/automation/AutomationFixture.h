@@ -1,0 +1,163 @@
+#pragma once
+
+#include <Bstr.h>
+#include <ComPtr.h>
+#include <DispatchClient.h>
+#include <PropertyBag.h>
+#include <RuntimeError.h>
+#include <VariantConvert.h>
+
+#include "Strimlet.h"
+#include "StrimletControlObject.h"
+#include "StrimletExports.h"
+#include "StrimletIdentity.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace strimlet;
+
+// The host's site: records the property-change notices it gets.
+class RecordingSite final : public IPropertyNotifySink
+{
+public:
+    HRESULT QueryInterface(REFIID riid, void **ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IPropertyNotifySink) {
+            *ppv = static_cast<IPropertyNotifySink *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT OnChanged(DISPID id) override { changed.push_back(id); return S_OK; }
+    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
+    ULONG refs = 1;
+    std::vector<DISPID> changed;
+};
+
+// An event sink as a host writes one: a plain IDispatch for __Strimlet.
+class RecordingSink final : public IDispatch
+{
+public:
+    struct Seen
+    {
+        DISPID id;
+        std::vector<VARTYPE> types;
+        QString itemId;
+        SHORT button = 0;
+        SHORT shift = 0;
+        float x = 0;
+        float y = 0;
+    };
+    HRESULT QueryInterface(REFIID riid, void **ppv) override
+    {
+        if (riid == IID_IUnknown || riid == IID_IDispatch) {
+            *ppv = static_cast<IDispatch *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT GetTypeInfoCount(UINT *) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *p, VARIANT *, EXCEPINFO *, UINT *) override
+    {
+        Seen s{id, {}, {}};
+        for (UINT i = 0; i < p->cArgs; ++i)
+            s.types.push_back(p->rgvarg[p->cArgs - 1 - i].vt);
+        const UINT first = id == DISPID_MouseUp ? 0 : 1;
+        auto arg = [&](UINT n) -> VARIANT & { return p->rgvarg[p->cArgs - 1 - n]; };
+        if (first)
+            s.itemId = ole::toQString(*arg(0).pbstrVal);
+        s.button = *arg(first).piVal;
+        s.shift = *arg(first + 1).piVal;
+        s.x = *arg(first + 2).pfltVal;
+        s.y = *arg(first + 3).pfltVal;
+        seen.push_back(s);
+        if (onEvent)
+            onEvent(id, *p);
+        return S_OK;
+    }
+    ULONG refs = 1;
+    std::vector<Seen> seen;
+    std::function<void(DISPID, DISPPARAMS &)> onEvent;
+};
+
+// The control made through its class factory, hosted in a small window, called only through
+// its interfaces.
+class AutomationFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(489, 58);
+        ole::ComPtr<IClassFactory> factory;
+        ASSERT_EQ(DllGetClassObject(CLSID_Strimlet, IID_IClassFactory, factory.putVoid()), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, object.putVoid()), S_OK);
+        hosting = object.query<IHostedControl>(IID_IHostedControl);
+        ASSERT_TRUE(hosting);
+        ASSERT_EQ(hosting->SetClientSite(&site), S_OK);
+        ASSERT_EQ(hosting->SetParentWindow(reinterpret_cast<OLE_HANDLE>(host.get())), S_OK);
+        const RECT rect{0, 0, 489, 58};
+        ASSERT_EQ(hosting->SetObjectRect(&rect), S_OK);
+        OLE_HANDLE window = 0;
+        ASSERT_EQ(hosting->GetWindow(&window), S_OK);
+        bar = static_cast<Strimlet *>(reinterpret_cast<QWidget *>(window));
+    }
+    void TearDown() override
+    {
+        if (hosting)
+            hosting->Close();
+        hosting.reset();
+        object.reset();
+        host.reset();
+    }
+
+    ole::Variant get(DISPID id) { return ole::getProperty(object.get(), id); }
+    void let(DISPID id, const ole::Variant &v) { ole::putProperty(object.get(), id, v); }
+    void call(DISPID id, std::vector<ole::Variant> args) { ole::callMethod(object.get(), id, args); }
+    void addItem(const QString &caption, const QString &key, const QString &pic = QString())
+    {
+        call(DISPID_AddItem, {ole::Variant::text(caption), ole::Variant::text(key), ole::Variant::text(pic)});
+    }
+    QString text(DISPID id) { return ole::toText(get(id).get()); }
+    static ole::Variant t(const char *s) { return ole::Variant::text(QString::fromUtf8(s)); }
+
+    static int errorOf(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const rt::RuntimeError &e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+    HRESULT rawInvoke(DISPID id, WORD flags, std::vector<VARIANT> reversedArgs, VARIANT *result = nullptr,
+                      EXCEPINFO *info = nullptr, bool namedPut = false)
+    {
+        DISPID put = DISPID_PROPERTYPUT;
+        DISPPARAMS p{reversedArgs.data(), namedPut ? &put : nullptr, UINT(reversedArgs.size()), namedPut ? 1u : 0u};
+        UINT argErr = 0;
+        return object->Invoke(id, GUID_NULL, 0x409, flags, &p, result, info, &argErr);
+    }
+
+    std::unique_ptr<QWidget> host;
+    ole::ComPtr<IDispatch> object;
+    ole::ComPtr<IHostedControl> hosting;
+    RecordingSite site;
+    Strimlet *bar = nullptr;
+};

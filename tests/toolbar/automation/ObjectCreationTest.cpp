@@ -1,0 +1,87 @@
+#include <ClassRegistry.h>
+#include <ComLibrary.h>
+#include <DispatchClient.h>
+#include <VariantConvert.h>
+
+#include "StrimletIdentity.h"
+
+#include <TestConfigHome.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs 'program' with the test's configuration folder; returns its exit code and output.
+std::pair<int, QString> run(const QString &program, const QStringList &args, const QString &configHome,
+                            const QString &childMode = QString())
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    if (!childMode.isEmpty()) {
+        env.insert(QStringLiteral("STRIMLET_CREATION_CHILD"), childMode);
+        // The test main gives every test program a configuration folder of its own.
+        env.insert(QStringLiteral("STRIMLET_CREATION_CONFIG"), configHome);
+    }
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    if (!process.waitForFinished(60000))
+        return {-1, QStringLiteral("timed out")};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+            QString::fromLocal8Bit(process.readAll())};
+}
+
+TEST(StrimletCreation, RegisterCreateInAFreshProcessUnregister)
+{
+    TestConfigHome home;
+    const QString tool = QStringLiteral(OLE_REGISTER_TOOL);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QStringList child = {QStringLiteral("--gtest_filter=StrimletCreationChild.*")};
+
+    auto registered = run(tool, {QStringLiteral(STRIMLET_LIBRARY)}, home.path());
+    ASSERT_EQ(registered.first, 0) << qPrintable(registered.second);
+    auto created = run(self, child, home.path(), QStringLiteral("registered"));
+    EXPECT_EQ(created.first, 0) << qPrintable(created.second);
+    EXPECT_TRUE(created.second.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(created.second);
+
+    auto unregistered = run(tool, {QStringLiteral("-u"), QStringLiteral(STRIMLET_LIBRARY)}, home.path());
+    ASSERT_EQ(unregistered.first, 0) << qPrintable(unregistered.second);
+    auto refused = run(self, child, home.path(), QStringLiteral("unregistered"));
+    EXPECT_EQ(refused.first, 0) << qPrintable(refused.second);
+    EXPECT_TRUE(refused.second.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(refused.second);
+}
+
+// The half of the test above that runs in the fresh process.
+TEST(StrimletCreationChild, CreatesByClassIdentityAndCallsById)
+{
+    const QByteArray mode = qgetenv("STRIMLET_CREATION_CHILD");
+    if (mode.isEmpty())
+        GTEST_SKIP() << "runs only as the child of StrimletCreation";
+    qputenv("XDG_CONFIG_HOME", qgetenv("STRIMLET_CREATION_CONFIG"));
+    ole::ComPtr<IDispatch> object;
+    const HRESULT hr = CoCreateInstance(strimlet::CLSID_Strimlet, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                        object.putVoid());
+    if (mode == "unregistered") {
+        EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
+        EXPECT_FALSE(object);
+        return;
+    }
+    ASSERT_EQ(hr, S_OK);
+    EXPECT_EQ(ole::loadedLibraryCount(), 1);
+    std::vector<ole::Variant> args = {ole::Variant::text(QStringLiteral("Web")), ole::Variant::text(QStringLiteral("web")),
+                                      ole::Variant::text(QString())};
+    ole::callMethod(object.get(), strimlet::DISPID_AddItem, args);
+    EXPECT_EQ(ole::getProperty(object.get(), strimlet::DISPID_NumberItems).get().iVal, 1);
+    ole::putProperty(object.get(), strimlet::DISPID_Item, ole::Variant::i2(1));
+    EXPECT_EQ(ole::toText(ole::getProperty(object.get(), strimlet::DISPID_ItemKey).get()), QStringLiteral("web"));
+    EXPECT_EQ(ole::memberId(object.get(), QStringLiteral("numberitems")), strimlet::DISPID_NumberItems);
+    // A live object keeps the library loaded.
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(ole::loadedLibraryCount(), 1);
+    object.reset();
+}
+
+} // namespace

@@ -1,0 +1,616 @@
+#include "StrimletControlObject.h"
+
+#include "Strimlet.h"
+#include "StrimletIdentity.h"
+#include "StrimletPersistence.h"
+#include "StrimletPicture.h"
+
+#include <AutomationError.h>
+#include <Bstr.h>
+#include <ModuleCount.h>
+#include <VariantConvert.h>
+
+#include <QWidget>
+#include <iterator>
+
+using namespace strimlet;
+
+namespace {
+
+const QString kSource = QStringLiteral("Strimlet");
+
+enum class Kind { Method, Property };
+
+struct Member
+{
+    const char *name;
+    DISPID id;
+    Kind kind;
+    int argCount; // methods only
+};
+
+// The members of _Strimlet; names are found without regard to case.
+const Member kMembers[] = {
+    {"RemoveButton", DISPID_RemoveButton, Kind::Method, 1},
+    {"About", DISPID_About, Kind::Method, 0},
+    {"EditItem", DISPID_EditItem, Kind::Method, 4},
+    {"AddItem", DISPID_AddItem, Kind::Method, 3},
+    {"RemoveItem", DISPID_RemoveItem, Kind::Method, 0},
+    {"ItemCaption", DISPID_ItemCaption, Kind::Property, 0},
+    {"ItemPicture", DISPID_ItemPicture, Kind::Property, 0},
+    {"ItemTag", DISPID_ItemTag, Kind::Property, 0},
+    {"ItemKey", DISPID_ItemKey, Kind::Property, 0},
+    {"ItemToolTip", DISPID_ItemToolTip, Kind::Property, 0},
+    {"Item", DISPID_Item, Kind::Property, 0},
+    {"NumberItems", DISPID_NumberItems, Kind::Property, 0},
+    {"BackPic", DISPID_BackPic, Kind::Property, 0},
+    {"TextForeColor", DISPID_TextForeColor, Kind::Property, 0},
+    {"TextFont", DISPID_TextFont, Kind::Property, 0},
+    {"TextItalic", DISPID_TextItalic, Kind::Property, 0},
+    {"TextBold", DISPID_TextBold, Kind::Property, 0},
+    {"TextSize", DISPID_TextSize, Kind::Property, 0},
+    {"ItemEnabled", DISPID_ItemEnabled, Kind::Property, 0},
+};
+
+const Member *memberOf(DISPID id)
+{
+    for (const Member &m : kMembers) {
+        if (m.id == id)
+            return &m;
+    }
+    return nullptr;
+}
+
+DISPID idOfProperty(const QString &name)
+{
+    for (const Member &m : kMembers) {
+        if (m.kind == Kind::Property && name == QLatin1String(m.name))
+            return m.id;
+    }
+    return DISPID_UNKNOWN;
+}
+
+constexpr UserControl::OleColor DisabledCaption = 0x808080;
+
+void setResult(VARIANT *result, ole::Variant value)
+{
+    if (!result)
+        return;
+    VariantInit(result);
+    *result = value.get();
+    VariantInit(&value.get()); // the caller owns it now
+}
+
+} // namespace
+
+StrimletControlObject *StrimletControlObject::create()
+{
+    return new StrimletControlObject;
+}
+
+StrimletControlObject::StrimletControlObject()
+    : m_control(new Strimlet(nullptr))
+    , m_events(this, DIID___Strimlet)
+    , m_propertyNotify(this, IID_IPropertyNotifySink)
+{
+    ole::ModuleCount::increment();
+    m_control->setEvents(this);
+    m_control->setPropertyChangedNotice([this](const QString &name) { propertyChanged(name); });
+}
+
+StrimletControlObject::~StrimletControlObject()
+{
+    if (m_control) {
+        m_control->setEvents(nullptr);
+        m_control->setPropertyChangedNotice({});
+        delete m_control.data();
+    }
+    ole::ModuleCount::decrement();
+}
+
+Strimlet &StrimletControlObject::live() const
+{
+    // The host destroyed the window that held the control.
+    if (!m_control)
+        throw rt::RuntimeError(rt::ErrObjectNotSet);
+    return *m_control;
+}
+
+// ---- IUnknown
+
+HRESULT StrimletControlObject::QueryInterface(REFIID riid, void **ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Strimlet)
+        *ppv = static_cast<IDispatch *>(this);
+    else if (riid == IID_IConnectionPointContainer)
+        *ppv = static_cast<IConnectionPointContainer *>(this);
+    else if (riid == IID_IPersistPropertyBag || riid == IID_IPersist)
+        *ppv = static_cast<IPersistPropertyBag *>(this);
+    else if (riid == IID_IHostedControl)
+        *ppv = static_cast<IHostedControl *>(this);
+    else {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG StrimletControlObject::AddRef() { return ++m_refs; }
+
+ULONG StrimletControlObject::Release()
+{
+    const ULONG left = --m_refs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+// ---- IDispatch
+
+HRESULT StrimletControlObject::GetTypeInfoCount(UINT *pctinfo)
+{
+    if (!pctinfo)
+        return E_POINTER;
+    *pctinfo = 0; // the type library in the library file describes the class
+    return S_OK;
+}
+
+HRESULT StrimletControlObject::GetTypeInfo(UINT, LCID, ITypeInfo **ppTInfo)
+{
+    if (!ppTInfo)
+        return E_POINTER;
+    *ppTInfo = nullptr;
+    return DISP_E_BADINDEX;
+}
+
+HRESULT StrimletControlObject::GetIDsOfNames(REFIID, LPOLESTR *rgszNames, UINT cNames, LCID, DISPID *rgDispId)
+{
+    if (!rgszNames || !rgDispId)
+        return E_POINTER;
+    if (cNames == 0)
+        return E_INVALIDARG;
+    for (UINT i = 0; i < cNames; ++i)
+        rgDispId[i] = DISPID_UNKNOWN;
+    const QString name = ole::fromOleString(rgszNames[0]);
+    for (const Member &m : kMembers) {
+        if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0) {
+            rgDispId[0] = m.id;
+            // Named arguments are not taken.
+            return cNames == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+        }
+    }
+    return DISP_E_UNKNOWNNAME;
+}
+
+HRESULT StrimletControlObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, DISPPARAMS *pDispParams,
+                                      VARIANT *pVarResult, EXCEPINFO *pExcepInfo, UINT *puArgErr)
+{
+    if (!pDispParams)
+        return E_POINTER;
+    if (pDispParams->cArgs && !pDispParams->rgvarg)
+        return E_POINTER;
+    // The host may release its last reference from inside an event it handles.
+    ole::ComPtr<IDispatch> keepAlive(this);
+    return ole::runMember(pExcepInfo, kSource, [&] {
+        return invokeMember(dispIdMember, wFlags, *pDispParams, pVarResult, puArgErr);
+    });
+}
+
+HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &params, VARIANT *result, UINT *argErr)
+{
+    const Member *member = memberOf(id);
+    if (!member)
+        return DISP_E_MEMBERNOTFOUND;
+
+    if (member->kind == Kind::Property) {
+        if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+            if (params.cArgs != 1)
+                return DISP_E_BADPARAMCOUNT;
+            if (params.cNamedArgs > 1
+                || (params.cNamedArgs == 1 && (!params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)))
+                return DISP_E_PARAMNOTFOUND;
+            letProperty(id, params.rgvarg[0]);
+            return S_OK;
+        }
+        if (flags & DISPATCH_PROPERTYGET) {
+            if (params.cArgs != 0)
+                return DISP_E_BADPARAMCOUNT;
+            ole::Variant value;
+            getProperty(id, value.get());
+            setResult(result, std::move(value));
+            return S_OK;
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+    if (!(flags & DISPATCH_METHOD))
+        return DISP_E_MEMBERNOTFOUND;
+    if (params.cNamedArgs != 0)
+        return DISP_E_NONAMEDARGS;
+    if (params.cArgs != UINT(member->argCount))
+        return DISP_E_BADPARAMCOUNT;
+    // Arguments come last to first; each is converted as the runtime passes a by-reference
+    // argument of another type (a copy), and none is written back.
+    auto arg = [&](UINT position) -> const VARIANT & { return params.rgvarg[params.cArgs - 1 - position]; };
+    UINT position = 0;
+    auto convertArg = [&](auto &&convert) {
+        try {
+            return convert(arg(position));
+        } catch (const rt::RuntimeError &error) {
+            if (argErr)
+                *argErr = params.cArgs - 1 - position;
+            throw;
+        }
+    };
+    auto text = [&] { auto v = convertArg([](const VARIANT &a) { return ole::toText(a); }); ++position; return v; };
+    auto int16 = [&] { auto v = convertArg([](const VARIANT &a) { return ole::toInt16(a); }); ++position; return v; };
+
+    Strimlet &control = live();
+    switch (id) {
+    case DISPID_RemoveButton: {
+        const SHORT num = int16();
+        control.RemoveButton(num);
+        break;
+    }
+    case DISPID_About:
+        // The about window belongs to the property pages' side of the library.
+        break;
+    case DISPID_EditItem: {
+        const SHORT num = int16();
+        const QString item = text();
+        const QString key = text();
+        const QString pic = text();
+        control.EditItem(num, item, key, pic);
+        break;
+    }
+    case DISPID_AddItem: {
+        const QString item = text();
+        const QString key = text();
+        const QString pic = text();
+        control.AddItem(item, key, pic);
+        break;
+    }
+    case DISPID_RemoveItem: control.RemoveItem(); break;
+    default: return DISP_E_MEMBERNOTFOUND;
+    }
+    if (result)
+        VariantInit(result);
+    return S_OK;
+}
+
+void StrimletControlObject::getProperty(DISPID id, VARIANT &out)
+{
+    Strimlet &c = live();
+    ole::Variant value;
+    switch (id) {
+    case DISPID_ItemCaption: value = ole::Variant::text(c.ItemSlots(c.Item()).Caption); break;
+    case DISPID_ItemPicture: value = ole::Variant::text(c.ItemSlots(c.Item()).Picture); break;
+    case DISPID_ItemTag: value = ole::Variant::text(c.ItemSlots(c.Item()).Tag); break;
+    case DISPID_ItemKey: value = ole::Variant::text(c.ItemSlots(c.Item()).Key); break;
+    case DISPID_ItemToolTip: value = ole::Variant::text(c.ItemSlots(c.Item()).ToolTip); break;
+    case DISPID_Item: value = ole::Variant::i2(c.Item()); break;
+    case DISPID_NumberItems: value = ole::Variant::i2(c.NumberItems()); break;
+    case DISPID_BackPic: value = ole::Variant::text(c.BackPic()); break;
+    case DISPID_TextForeColor: value = ole::Variant::i4(LONG(c.x_text()(0).ForeColor())); break;
+    case DISPID_TextFont: value = ole::Variant::text(c.x_text()(0).FontName()); break;
+    case DISPID_TextItalic: value = ole::Variant::boolean(c.x_text()(0).FontItalic()); break;
+    case DISPID_TextBold: value = ole::Variant::boolean(c.x_text()(0).FontBold()); break;
+    case DISPID_TextSize: value = ole::Variant::r4(float(c.x_text()(0).FontSize())); break;
+    case DISPID_ItemEnabled: value = ole::Variant::boolean(c.x_image()(c.Item()).Enabled()); break;
+    default: throw rt::RuntimeError(rt::ErrObjectDoesntSupport);
+    }
+    out = value.get();
+    VariantInit(&value.get());
+}
+
+void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
+{
+    Strimlet &c = live();
+    // The record properties check the current item before they convert.
+    auto slot = [&]() -> ToolItem & { return c.ItemSlots(c.Item()); };
+    switch (id) {
+    case DISPID_ItemCaption: {
+        ToolItem &record = slot();
+        const QString caption = ole::toText(value);
+        record.Caption = caption;
+        c.x_text()(c.Item()).setCaption(caption);
+        c.x_Shadow()(c.Item()).setCaption(caption);
+        propertyChanged(QStringLiteral("ItemCaption"));
+        break;
+    }
+    case DISPID_ItemPicture: {
+        ToolItem &record = slot();
+        record.Picture = ole::toText(value); // shown at the item's next EditItem; no report
+        break;
+    }
+    case DISPID_ItemTag: {
+        ToolItem &record = slot();
+        record.Tag = ole::toText(value);
+        propertyChanged(QStringLiteral("ItemTag"));
+        break;
+    }
+    case DISPID_ItemKey: {
+        ToolItem &record = slot();
+        record.Key = ole::toText(value);
+        propertyChanged(QStringLiteral("ItemKey"));
+        break;
+    }
+    case DISPID_ItemToolTip: {
+        ToolItem &record = slot();
+        record.ToolTip = ole::toText(value);
+        propertyChanged(QStringLiteral("ItemToolTip"));
+        break;
+    }
+    case DISPID_Item:
+        c.setItem(ole::toInt16(value)); // no range check: the record properties check it
+        propertyChanged(QStringLiteral("Item"));
+        break;
+    case DISPID_NumberItems:
+        c.setNumberItems(ole::toInt16(value));
+        propertyChanged(QStringLiteral("NumberItems"));
+        break;
+    case DISPID_BackPic: {
+        const QString path = ole::toText(value);
+        c.setBackPic(path);
+        c.setBackPicture(StrimletPicture::load(path));
+        propertyChanged(QStringLiteral("BackPic"));
+        c.RefreshItems();
+        break;
+    }
+    case DISPID_TextForeColor: {
+        const auto color = UserControl::OleColor(ole::toInt32(value));
+        c.x_text()(0).setForeColor(color);
+        propertyChanged(QStringLiteral("TextForeColor"));
+        for (int i = 1; i <= c.NumberItems(); ++i) {
+            if (c.x_image()(i).Enabled()) {
+                c.x_text()(i).setForeColor(color);
+            } else {
+                c.x_text()(i).setForeColor(DisabledCaption);
+                c.x_Shadow()(i).setVisible(true);
+            }
+        }
+        break;
+    }
+    case DISPID_TextFont: {
+        const QString font = ole::toText(value);
+        c.x_text()(0).setFontName(font);
+        propertyChanged(QStringLiteral("TextFont"));
+        for (int i = 1; i <= c.NumberItems(); ++i)
+            c.x_text()(i).setFontName(font);
+        break;
+    }
+    case DISPID_TextItalic: {
+        const bool italic = ole::toBool(value);
+        c.x_text()(0).setFontItalic(italic);
+        propertyChanged(QStringLiteral("TextItalic"));
+        for (int i = 1; i <= c.NumberItems(); ++i)
+            c.x_text()(i).setFontItalic(italic);
+        break;
+    }
+    case DISPID_TextBold: {
+        const bool bold = ole::toBool(value);
+        c.x_text()(0).setFontBold(bold);
+        propertyChanged(QStringLiteral("TextBold"));
+        for (int i = 1; i <= c.NumberItems(); ++i)
+            c.x_text()(i).setFontBold(bold);
+        break;
+    }
+    case DISPID_TextSize: {
+        const float size = ole::toSingle(value);
+        c.x_text()(0).setFontSize(size);
+        propertyChanged(QStringLiteral("TextSize"));
+        for (int i = 1; i <= c.NumberItems(); ++i)
+            c.x_text()(i).setFontSize(size);
+        break;
+    }
+    case DISPID_ItemEnabled: {
+        const bool enabled = ole::toBool(value);
+        c.x_image()(c.Item()).setEnabled(enabled); // not repainted: the looks follow at the next refresh
+        propertyChanged(QStringLiteral("ItemEnabled"));
+        break;
+    }
+    default: throw rt::RuntimeError(rt::ErrObjectDoesntSupport);
+    }
+}
+
+void StrimletControlObject::propertyChanged(const QString &name)
+{
+    m_dirty = true;
+    const DISPID id = idOfProperty(name);
+    // The site and the connection point's sinks; a sink's answer does not stop the control.
+    auto tell = [&](IUnknown *sink) {
+        ole::ComPtr<IPropertyNotifySink> notify;
+        if (sink && SUCCEEDED(sink->QueryInterface(IID_IPropertyNotifySink, notify.putVoid())))
+            notify->OnChanged(id);
+    };
+    tell(m_site.get());
+    for (const auto &sink : m_propertyNotify.sinks())
+        tell(sink.get());
+}
+
+// ---- events
+
+void StrimletControlObject::fireItemEvent(DISPID id, QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
+                                          float &x, float &y)
+{
+    // ItemID goes out as a reference to a text of its own; what a handler leaves there becomes
+    // the slot's key.
+    BSTR key = ole::bstrFromQString(ItemID);
+    const BSTR sent = key;
+    VARIANT args[5];
+    for (VARIANT &a : args)
+        VariantInit(&a);
+    args[4].vt = VT_BSTR | VT_BYREF;
+    args[4].pbstrVal = &key;
+    args[3].vt = VT_I2 | VT_BYREF;
+    args[3].piVal = &Button;
+    args[2].vt = VT_I2 | VT_BYREF;
+    args[2].piVal = &Shift;
+    args[1].vt = VT_R4 | VT_BYREF;
+    args[1].pfltVal = &x;
+    args[0].vt = VT_R4 | VT_BYREF;
+    args[0].pfltVal = &y;
+    DISPPARAMS params{args, nullptr, 5, 0};
+    ole::ComPtr<IDispatch> keepAlive(this);
+    m_events.fire(id, params);
+    if (key != sent || ole::toQString(key) != ItemID)
+        ItemID = ole::toQString(key);
+    SysFreeString(key);
+}
+
+void StrimletControlObject::MouseUp(std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
+{
+    VARIANT args[4];
+    for (VARIANT &a : args)
+        VariantInit(&a);
+    args[3].vt = VT_I2 | VT_BYREF;
+    args[3].piVal = &Button;
+    args[2].vt = VT_I2 | VT_BYREF;
+    args[2].piVal = &Shift;
+    args[1].vt = VT_R4 | VT_BYREF;
+    args[1].pfltVal = &x;
+    args[0].vt = VT_R4 | VT_BYREF;
+    args[0].pfltVal = &y;
+    DISPPARAMS params{args, nullptr, 4, 0};
+    ole::ComPtr<IDispatch> keepAlive(this);
+    m_events.fire(DISPID_MouseUp, params);
+}
+
+void StrimletControlObject::MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
+{
+    fireItemEvent(DISPID_MouseDown, ItemID, Button, Shift, x, y);
+}
+
+void StrimletControlObject::Mousemove(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
+{
+    fireItemEvent(DISPID_Mousemove, ItemID, Button, Shift, x, y);
+}
+
+void StrimletControlObject::ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
+{
+    fireItemEvent(DISPID_ItemSelect, ItemID, Button, Shift, x, y);
+}
+
+// ---- IConnectionPointContainer
+
+HRESULT StrimletControlObject::EnumConnectionPoints(IEnumConnectionPoints **ppEnum)
+{
+    if (ppEnum)
+        *ppEnum = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT StrimletControlObject::FindConnectionPoint(REFIID riid, IConnectionPoint **ppCP)
+{
+    if (!ppCP)
+        return E_POINTER;
+    *ppCP = nullptr;
+    ole::ConnectionPoint *point = riid == DIID___Strimlet ? &m_events
+                                  : riid == IID_IPropertyNotifySink ? &m_propertyNotify : nullptr;
+    if (!point)
+        return CONNECT_E_NOCONNECTION;
+    *ppCP = point;
+    point->AddRef();
+    return S_OK;
+}
+
+// ---- IPersistPropertyBag
+
+HRESULT StrimletControlObject::GetClassID(CLSID *pClassID)
+{
+    if (!pClassID)
+        return E_POINTER;
+    *pClassID = CLSID_Strimlet;
+    return S_OK;
+}
+
+HRESULT StrimletControlObject::InitNew()
+{
+    return S_OK; // a new control keeps its initial values
+}
+
+HRESULT StrimletControlObject::Load(IPropertyBag *pPropBag, IErrorLog *)
+{
+    if (!pPropBag)
+        return E_POINTER;
+    // A failure comes back as the runtime error's own HRESULT (facility control, its number).
+    EXCEPINFO info{};
+    const HRESULT hr = ole::runMember(&info, kSource, [&] {
+        StrimletPersistence::UserControl_ReadProperties(live(), *pPropBag);
+        m_dirty = false;
+        return S_OK;
+    });
+    const HRESULT result = hr == DISP_E_EXCEPTION ? info.scode : hr;
+    ole::clearExcepInfo(&info);
+    return result;
+}
+
+HRESULT StrimletControlObject::Save(IPropertyBag *pPropBag, BOOL fClearDirty, BOOL)
+{
+    if (!pPropBag)
+        return E_POINTER;
+    EXCEPINFO info{};
+    const HRESULT hr = ole::runMember(&info, kSource, [&] {
+        StrimletPersistence::UserControl_WriteProperties(live(), *pPropBag);
+        if (fClearDirty)
+            m_dirty = false;
+        return S_OK;
+    });
+    const HRESULT result = hr == DISP_E_EXCEPTION ? info.scode : hr;
+    ole::clearExcepInfo(&info);
+    return result;
+}
+
+// ---- IHostedControl
+
+HRESULT StrimletControlObject::SetClientSite(IUnknown *pSite)
+{
+    m_site = ole::ComPtr<IUnknown>(pSite);
+    return S_OK;
+}
+
+HRESULT StrimletControlObject::SetParentWindow(OLE_HANDLE hwndParent)
+{
+    if (!m_control)
+        return E_UNEXPECTED;
+    auto *parent = reinterpret_cast<QWidget *>(hwndParent);
+    // From here the parent window owns the control widget.
+    m_control->setParent(parent);
+    if (parent)
+        m_control->show();
+    return S_OK;
+}
+
+HRESULT StrimletControlObject::SetObjectRect(const RECT *prcPos)
+{
+    if (!prcPos)
+        return E_POINTER;
+    if (!m_control)
+        return E_UNEXPECTED;
+    m_control->setGeometry(prcPos->left, prcPos->top, prcPos->right - prcPos->left, prcPos->bottom - prcPos->top);
+    return S_OK;
+}
+
+HRESULT StrimletControlObject::GetWindow(OLE_HANDLE *phwnd)
+{
+    if (!phwnd)
+        return E_POINTER;
+    *phwnd = reinterpret_cast<OLE_HANDLE>(static_cast<QWidget *>(m_control.data()));
+    return m_control ? S_OK : E_FAIL;
+}
+
+HRESULT StrimletControlObject::Close()
+{
+    m_events.disconnectAll();
+    m_propertyNotify.disconnectAll();
+    m_site.reset();
+    if (m_control) {
+        m_control->setEvents(nullptr);
+        m_control->setPropertyChangedNotice({});
+        delete m_control.data();
+    }
+    return S_OK;
+}

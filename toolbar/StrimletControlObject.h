@@ -1,0 +1,78 @@
+#pragma once
+
+#include "StrimletEvents.h"
+#include "Strimlet.h"
+
+#include <ConnectionPoint.h>
+#include <OleInterfaces.h>
+
+#include <QPointer>
+#include <QString>
+#include <atomic>
+
+// The control as hosts see it across the binary boundary: the dispatch interface _Strimlet,
+// the event source __Strimlet (and property-change notices), persistence in a property bag and
+// the hosting interface. It owns the control widget until a host gives it a parent window;
+// from then the widget lives and dies with that window.
+class StrimletControlObject final : public IDispatch,
+                                    public IConnectionPointContainer,
+                                    public IPersistPropertyBag,
+                                    public IHostedControl,
+                                    public StrimletEvents
+{
+public:
+    // A new object with one reference.
+    static StrimletControlObject *create();
+
+    Strimlet *control() const { return m_control.data(); }
+
+    // IUnknown
+    HRESULT QueryInterface(REFIID riid, void **ppv) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    // IDispatch
+    HRESULT GetTypeInfoCount(UINT *pctinfo) override;
+    HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo **ppTInfo) override;
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNames, LCID lcid, DISPID *rgDispId) override;
+    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS *pDispParams,
+                   VARIANT *pVarResult, EXCEPINFO *pExcepInfo, UINT *puArgErr) override;
+    // IConnectionPointContainer
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints **ppEnum) override;
+    HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint **ppCP) override;
+    // IPersistPropertyBag
+    HRESULT GetClassID(CLSID *pClassID) override;
+    HRESULT InitNew() override;
+    HRESULT Load(IPropertyBag *pPropBag, IErrorLog *pErrorLog) override;
+    HRESULT Save(IPropertyBag *pPropBag, BOOL fClearDirty, BOOL fSaveAllProperties) override;
+    // IHostedControl
+    HRESULT SetClientSite(IUnknown *pSite) override;
+    HRESULT SetParentWindow(OLE_HANDLE hwndParent) override;
+    HRESULT SetObjectRect(const RECT *prcPos) override;
+    HRESULT GetWindow(OLE_HANDLE *phwnd) override;
+    HRESULT Close() override;
+    // StrimletEvents: the control's events, out through the connection point
+    void MouseUp(std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
+    void MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
+    void Mousemove(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
+    void ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
+
+    bool isDirty() const { return m_dirty; }
+
+private:
+    StrimletControlObject();
+    ~StrimletControlObject() override;
+
+    Strimlet &live() const;
+    HRESULT invokeMember(DISPID id, WORD flags, DISPPARAMS &params, VARIANT *result, UINT *argErr);
+    void getProperty(DISPID id, VARIANT &result);
+    void letProperty(DISPID id, const VARIANT &value);
+    void propertyChanged(const QString &name);
+    void fireItemEvent(DISPID id, QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y);
+
+    std::atomic<ULONG> m_refs{1};
+    QPointer<Strimlet> m_control; // owned while it has no parent (see class comment)
+    ole::ConnectionPoint m_events;
+    ole::ConnectionPoint m_propertyNotify;
+    ole::ComPtr<IUnknown> m_site;
+    bool m_dirty = false;
+};

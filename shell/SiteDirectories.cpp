@@ -1,5 +1,7 @@
 #include "SiteDirectories.h"
 
+#include "RuntimeError.h"
+
 #include <array>
 
 namespace {
@@ -179,8 +181,7 @@ const SiteDirectory &SiteDirectories::of(SiteDirectoryId id)
         if (d.id == id)
             return d;
     }
-    Q_ASSERT_X(false, "SiteDirectories::of", "no directory for this id");
-    return kDirectories.front();
+    throw rt::RuntimeError(rt::ErrInvalidProcedureCall);
 }
 
 const Site *SiteDirectories::find(const SiteDirectory &directory, QStringView text)

@@ -7,6 +7,7 @@
 #include "ToolbarItemProperties.h"
 #include "Twips.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
 #include <QGroupBox>
@@ -237,4 +238,13 @@ bool conf::eventFilter(QObject *watched, QEvent *event)
             Frame4_MouseMove();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void conf::closeEvent(QCloseEvent *event)
+{
+    // No close box: Save and Close are the only ways out, so the desktop's close is refused.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }

@@ -48,6 +48,7 @@ public:
 protected:
     void Form_Load() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void applyToToolbar(const QString (&captions)[6]);

@@ -223,3 +223,40 @@ TEST_F(SiteDirectoryPick, ClosedCategoryWindowReopensEmpty)
     EXPECT_EQ(&main->categoryWindow(CategoryWindow::Search), &main->Search);
     EXPECT_EQ(&main->categoryWindow(CategoryWindow::Ads), &main->Ads);
 }
+
+// The real engine: a site that cannot be reached from here still gets its window and entry.
+class SiteDirectoryPickRealEngine : public SiteDirectoryPick
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        WebBrowser::setBackendFactoryForTesting({});
+        qunsetenv("KZR_FAKE_WEB");
+        MDIForm1::registerSiteDirectoryStep();
+        main = loadMain();
+        main->RestoreM_Click();
+    }
+};
+
+TEST_F(SiteDirectoryPickRealEngine, UnreachableSiteStillShowsTheWindowAndLogsItsAddress)
+{
+    // The maker's address lies under a name that never resolves.
+    const QString maker = addressOf(SiteDirectoryId::Tools, u"Morlanth");
+    ASSERT_TRUE(maker.contains(u".example/"_s));
+    pick(main->tools, u"Morlanth"_s);
+    form1 *tool = main->Tool.peek();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(FakeWebBackend::of(*tool->Web1), nullptr);
+    EXPECT_EQ(main->mdiArea->currentSubWindow(), tool->frame());
+    EXPECT_TRUE(tool->frame()->isMaximized());
+    EXPECT_FALSE(entries(main->text1).isEmpty());
+
+    // The engine's error page keeps the address; the next pick logs it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool->Web1->LocationURL() == maker; }, 30000));
+    const int before = main->text1->count();
+    pick(main->tools, u"Morlanth"_s);
+    EXPECT_EQ(main->Tool.peek(), tool);
+    ASSERT_EQ(main->text1->count(), before + 1);
+    EXPECT_EQ(main->text1->itemText(before), maker);
+}

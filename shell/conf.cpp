@@ -73,7 +73,6 @@ conf::conf()
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , Form(this, u"conf"_s)
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(u"Toolbar Captions"_s);
     setFixedSize(twipsSize(3990, 4680));
     paintBackground(this, DialogBlue);

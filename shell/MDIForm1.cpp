@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
@@ -63,6 +64,22 @@ void setBackground(QWidget *w, const QColor &color)
     pal.setColor(QPalette::Window, color);
     w->setPalette(pal);
 }
+
+// A maximised child window keeps its own title bar inside the child area. Moving its buttons
+// into the menu bar (the toolkit's default) leaves stale copies there when maximised windows
+// take turns.
+class ChildFrameStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Workspace_FillSpaceOnMaximize)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 QComboBox *directoryBox(QWidget *parent, const QString &placeholder, QRect place)
 {
@@ -309,6 +326,9 @@ void MDIForm1::connectHandlers()
     connect(tb2, &QToolBar::actionTriggered, this,
             [this](QAction *button) { tb2_ButtonClick(button->data().toString()); });
     connect(text1, &QComboBox::activated, this, [this] { Text1_Click(); });
+    // Keys reach the box's own widget first (which hands them to its edit field directly) or,
+    // sent to it, the edit field.
+    text1->installEventFilter(this);
     text1->lineEdit()->installEventFilter(this);
     connect(Go->menuAction(), &QAction::triggered, this, &MDIForm1::Go_Click);
     connect(GoBack, &QAction::triggered, this, &MDIForm1::GoBack_Click);
@@ -333,6 +353,8 @@ form1 *MDIForm1::createForm1()
 {
     auto *frame = new QMdiSubWindow;
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    static ChildFrameStyle *childStyle = new ChildFrameStyle; // lives for the run
+    frame->setStyle(childStyle);
     auto *child = new form1(this);
     frame->setWidget(child);
     mdiArea->addSubWindow(frame);
@@ -612,7 +634,7 @@ void MDIForm1::Text1_KeyPress(int &KeyAscii)
 
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == text1->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == text1 || watched == text1->lineEdit()) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             int keyAscii = 13;

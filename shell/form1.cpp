@@ -4,6 +4,7 @@
 #include "Pictures.h"
 #include "ResumeNext.h"
 #include "Rnd.h"
+#include "RuntimeError.h"
 #include "StatusBar.h"
 #include "Twips.h"
 #include "WebBrowser.h"
@@ -100,6 +101,13 @@ void form1::showFrame()
         window->show();
 }
 
+MDIForm1 &form1::main() const
+{
+    if (!m_main)
+        throw rt::RuntimeError(rt::ErrObjectNotSet);
+    return *m_main;
+}
+
 void form1::fit()
 {
     rt::resumeNext([&] { Web1->setTop(1); });
@@ -130,7 +138,7 @@ void form1::Web1_BeforeNavigate(const QString &URL, int, const QString &, const 
     // The address history keeps every address once, compared exactly (case included); the
     // navigation is never cancelled.
     rt::resumeNext([&] {
-        QComboBox *text1 = m_main->text1;
+        QComboBox *text1 = main().text1;
         bool found = false;
         for (int i = 0; i < text1->count(); ++i) {
             if (text1->itemText(i) == URL) {
@@ -141,17 +149,17 @@ void form1::Web1_BeforeNavigate(const QString &URL, int, const QString &, const 
         if (!found)
             text1->addItem(URL);
     });
-    rt::resumeNext([&] { m_main->text1->setEditText(URL); });
+    rt::resumeNext([&] { main().text1->setEditText(URL); });
 }
 
 void form1::Web1_ProgressChange(int, int)
 {
-    rt::resumeNext([&] { m_main->prbegg->setValue(int(Rnd() * 100) + 1); });
+    rt::resumeNext([&] { main().prbegg->setValue(int(Rnd() * 100) + 1); });
 }
 
 void form1::Web1_StatusTextChange(const QString &Text)
 {
-    rt::resumeNext([&] { m_main->StatusBar1->setPanelText(1, Text); });
+    rt::resumeNext([&] { main().StatusBar1->setPanelText(1, Text); });
 }
 
 void form1::mouseMoveEvent(QMouseEvent *event)

@@ -55,6 +55,8 @@ protected:
 private:
     // Web1 to 1,1 and the window's inner size, each setting on its own.
     void fit();
+    // The main window it reports into; rt::RuntimeError 91 once that is gone.
+    MDIForm1 &main() const;
 
     QPointer<MDIForm1> m_main;
     int m_windowState = vbNormal;

@@ -42,7 +42,11 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && !state().taskVisible && watched->isWidgetType()) {
+        // A window is also re-created under its widget at times (a browser view needing
+        // another kind of surface), and the new one starts with the desktop's defaults.
+        const bool concerned =
+            event->type() == QEvent::Show || event->type() == QEvent::WinIdChange;
+        if (concerned && !state().taskVisible && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             if (widget->isWindow())
                 TaskbarEntry::setShown(widget, false);

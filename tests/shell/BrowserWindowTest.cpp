@@ -157,16 +157,18 @@ TEST_F(BrowserWindowTest, EnterNavigatesToTheTextExactlyAsTyped)
 {
     form1 *child = openChild();
     main->text1->addItem(u"http://h/ABC"_s);
-    QLineEdit *edit = main->text1->lineEdit();
-    edit->clear();
-    QTest::keyClicks(edit, u"http://h/abc"_s);
-    QTest::keyClick(edit, Qt::Key_Return);
+    // Keys from the keyboard reach the box itself, which hands them to its edit field.
+    main->text1->lineEdit()->clear();
+    QTest::keyClicks(main->text1, u"http://h/abc"_s);
+    QTest::keyClick(main->text1, Qt::Key_Return);
     EXPECT_EQ(fake(child).operations().last(), u"load http://h/abc"_s);
     EXPECT_EQ(history(main), (QStringList{u"http://h/ABC"_s, u"http://h/abc"_s}))
         << "only the before-navigation event adds to the list";
 
-    QTest::keyClicks(edit, u"x"_s); // other keys only type
-    EXPECT_EQ(fake(child).operations().size(), 1);
+    QTest::keyClicks(main->text1, u"x"_s); // other keys only type
+    QTest::keyClick(main->text1->lineEdit(), Qt::Key_Enter);
+    EXPECT_EQ(fake(child).operations().last(), u"load http://h/abcx"_s);
+    EXPECT_EQ(fake(child).operations().size(), 2);
 }
 
 TEST_F(BrowserWindowTest, BrowserIsRefittedOnlyByItsTriggers)
@@ -302,4 +304,17 @@ TEST_F(BrowserWindowTest, SeparateBrowserOpensEvenWithoutAChildAndFailsQuietly)
     main->tb2_ButtonClick(u"Loadit"_s);
     qunsetenv("KZR_SEPARATE_BROWSER");
     EXPECT_EQ(ends, 0);
+}
+
+TEST_F(BrowserWindowTest, ClosingAChildUnloadsItAndTheNextBecomesActive)
+{
+    form1 *a = openChild();
+    QPointer<form1> b = openChild();
+    const int loaded = Forms::Count();
+    b->frame()->close();
+    EXPECT_EQ(Forms::Count(), loaded - 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(main->childForms(), QList<form1 *>{a});
+    EXPECT_EQ(main->ActiveForm(), a);
 }

@@ -1,8 +1,11 @@
 #include "App.h"
+#include "Screen.h"
 #include "TaskbarEntry.h"
 #include "TestConfigHome.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLockFile>
 #include <QWidget>
@@ -49,4 +52,16 @@ TEST(App, TaskbarOffAppliesToWindowsShownLater)
     EXPECT_FALSE(TaskbarEntry::isShown(&later));
     App::setTaskVisible(true);
     EXPECT_TRUE(TaskbarEntry::isShown(&before));
+}
+
+TEST(Screen, BusyPointerComesAndGoesOnce)
+{
+    Screen::setMousePointer(vbHourglass);
+    Screen::setMousePointer(vbHourglass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen::setMousePointer(vbDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr)
+        << "a second hourglass left an override behind";
+    EXPECT_EQ(Screen::MousePointer(), vbDefault);
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -142,4 +143,19 @@ TEST_F(FormsTest, LoadHandlerMayUnloadItsOwnWindow)
     holder.get();
     EXPECT_EQ(Forms::Count(), 0);
     EXPECT_FALSE(holder.isHeld());
+}
+
+TEST_F(FormsTest, ModalShowReturnsOnceTheWindowIsHidden)
+{
+    auto *dialog = new TestForm(u"dialog"_s);
+    bool shownDuringModal = false;
+    QTimer::singleShot(0, dialog, [&] {
+        shownDuringModal = dialog->isVisible() && dialog->isModal();
+        dialog->Hide();
+    });
+    dialog->Show(vbModal);
+    EXPECT_TRUE(shownDuringModal);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->isLoaded());
 }

@@ -1,0 +1,264 @@
+#include "XSession.h"
+
+#include <QDir>
+#include <QRect>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+#include <signal.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kSplash = u"KZR"_s;
+const QString kTray = u"K Z R - by Morlanth"_s;
+const QString kMain = u"Korzane"_s;
+// Places inside the windows, in pixels: the start-up screen's buttons and the address box.
+constexpr QPoint kOkButton(236, 308);
+constexpr QPoint kExitButton(156, 308);
+constexpr QPoint kAddressBox(500, 125);
+} // namespace
+
+class KzrE2e : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+        kzr = x.start(QStringLiteral(KZR_EXECUTABLE));
+        ASSERT_EQ(kzr->state(), QProcess::Running);
+    }
+    void TearDown() override
+    {
+        for (auto *p : {kzr.get(), second.get()}) {
+            if (p && p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    QString waitForWindow(const QString &title)
+    {
+        QString id;
+        XSession::waitFor([&] {
+            const QStringList found = x.visibleWindows(title);
+            id = found.isEmpty() ? QString() : found.first();
+            return !id.isEmpty();
+        });
+        return id;
+    }
+    bool waitUntilGone(const QString &title)
+    {
+        return XSession::waitFor([&] { return x.visibleWindows(title).isEmpty(); });
+    }
+    static bool ended(QProcess &p, int timeoutMs = 20000)
+    {
+        return p.state() == QProcess::NotRunning || p.waitForFinished(timeoutMs);
+    }
+
+    // Start-up screen, OK, and the program sits in the tray.
+    QString toTray()
+    {
+        const QString screen = waitForWindow(kSplash);
+        if (screen.isEmpty())
+            return {};
+        x.click(screen, kOkButton.x(), kOkButton.y());
+        return waitForWindow(kTray);
+    }
+    QString restore(const QString &trayIcon)
+    {
+        x.click(trayIcon, 20, 20, 1, 2);
+        return waitForWindow(kMain);
+    }
+    // The main window: its title changes after Stop, and its X window is made anew when the
+    // first browser needs another kind of surface, so it is found by being the largest.
+    QString mainWindow()
+    {
+        QString best;
+        int bestArea = 0;
+        const QStringList all = x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"kzr"_s})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &w : all) {
+            const QRect g = x.geometry(w);
+            if (g.width() * g.height() > bestArea) {
+                bestArea = g.width() * g.height();
+                best = w;
+            }
+        }
+        return best;
+    }
+    void newWindow()
+    {
+        x.key(mainWindow(), u"F6"_s);
+        QThread::msleep(500);
+    }
+    // Go > Stop puts the active page's title into the main window's caption.
+    bool activePageTitleIs(const QString &title)
+    {
+        return XSession::waitFor([&] {
+            const QString main = mainWindow();
+            x.key(main, u"alt+g"_s);
+            x.key(QString(), u"t"_s);
+            return captionIs(x.windowName(main), title);
+        });
+    }
+    // The desktop shows a frame's caption with its maximised child's: "Caption - [Child]".
+    static bool captionIs(const QString &shown, const QString &caption)
+    {
+        return shown == caption || shown.startsWith(caption + u" - ["_s);
+    }
+    void enterAddress(const QString &address)
+    {
+        const QString main = mainWindow();
+        x.click(main, kAddressBox.x(), kAddressBox.y());
+        x.key(main, u"ctrl+a"_s);
+        x.type(main, address);
+        x.key(main, u"Return"_s);
+    }
+    static QString page(const char *name)
+    {
+        return QDir(QStringLiteral(KZR_TEST_DATA_DIR)).absoluteFilePath(QString::fromLatin1(name));
+    }
+
+    XSession x;
+    std::unique_ptr<QProcess> kzr;
+    std::unique_ptr<QProcess> second;
+};
+
+TEST_F(KzrE2e, StartupScreenOkLeavesTheMainWindowHiddenInTheTray)
+{
+    ASSERT_FALSE(waitForWindow(kSplash).isEmpty()) << "no start-up screen";
+    const QString icon = toTray();
+    ASSERT_FALSE(icon.isEmpty()) << "no tray icon or stand-in after OK";
+    EXPECT_TRUE(waitUntilGone(kSplash));
+    EXPECT_TRUE(x.visibleWindows(kMain).isEmpty()) << "the main window is shown";
+    EXPECT_EQ(kzr->state(), QProcess::Running);
+}
+
+TEST_F(KzrE2e, ExitOnTheStartupScreenEndsTheProgram)
+{
+    const QString screen = waitForWindow(kSplash);
+    ASSERT_FALSE(screen.isEmpty());
+    x.click(screen, kExitButton.x(), kExitButton.y());
+    EXPECT_TRUE(ended(*kzr));
+    EXPECT_EQ(kzr->exitCode(), 0);
+}
+
+TEST_F(KzrE2e, DoubleClickRestoresWithoutTaskbarEntryAndF2PutsItBack)
+{
+    const QString icon = toTray();
+    ASSERT_FALSE(icon.isEmpty());
+    const QString main = restore(icon);
+    ASSERT_FALSE(main.isEmpty()) << "double-click did not show the main window";
+    EXPECT_TRUE(waitUntilGone(kTray)) << "the icon stayed";
+    EXPECT_TRUE(
+        x.xprop({u"-id"_s, main, u"_NET_WM_STATE"_s}).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
+
+    x.key(main, u"F2"_s);
+    EXPECT_TRUE(waitUntilGone(kMain)) << "F2 did not hide the main window";
+    const QString again = waitForWindow(kTray);
+    ASSERT_FALSE(again.isEmpty()) << "F2 did not put the icon back";
+    const QString shownAgain = restore(again);
+    ASSERT_FALSE(shownAgain.isEmpty());
+    EXPECT_TRUE(x.xprop({u"-id"_s, shownAgain, u"_NET_WM_STATE"_s})
+                    .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s));
+}
+
+TEST_F(KzrE2e, TrayMenuQuitEndsTheProcess)
+{
+    const QString icon = toTray();
+    ASSERT_FALSE(icon.isEmpty());
+    x.click(icon, 20, 20, 3);
+    ASSERT_TRUE(XSession::waitFor([&] {
+        return !x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"kzr"_s}).isEmpty();
+    }));
+    QThread::msleep(300); // the pop-up takes the keyboard once it is mapped
+    x.key(QString(), u"q"_s);
+    EXPECT_TRUE(ended(*kzr)) << "Quit did not end the program";
+}
+
+TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHistory)
+{
+    ASSERT_FALSE(restore(toTray()).isEmpty());
+    newWindow();
+    enterAddress(page("one.html"));
+    EXPECT_TRUE(activePageTitleIs(u"Local One"_s)) << x.windowName(mainWindow()).toStdString();
+    enterAddress(page("two.html"));
+    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s)) << x.windowName(mainWindow()).toStdString();
+    EXPECT_TRUE(x.xprop({u"-id"_s, mainWindow(), u"_NET_WM_STATE"_s})
+                    .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s))
+        << "the main window's new X window got a taskbar entry";
+
+    // The first address is in the history: pick the list's first entry.
+    const QString main = mainWindow();
+    x.click(main, kAddressBox.x(), kAddressBox.y());
+    x.key(main, u"alt+Down"_s);
+    QThread::msleep(300);
+    x.key(QString(), u"Home Return"_s);
+    EXPECT_TRUE(activePageTitleIs(u"Local One"_s)) << x.windowName(mainWindow()).toStdString();
+}
+
+TEST_F(KzrE2e, NewWindowOpensAnotherChildWindow)
+{
+    ASSERT_FALSE(restore(toTray()).isEmpty());
+    newWindow();
+    enterAddress(page("one.html"));
+    ASSERT_TRUE(activePageTitleIs(u"Local One"_s));
+    newWindow();
+    // The new window is active and holds no page of ours.
+    EXPECT_TRUE(XSession::waitFor([&] {
+        const QString main = mainWindow();
+        x.key(main, u"alt+g"_s);
+        x.key(QString(), u"t"_s);
+        return !captionIs(x.windowName(main), u"Local One"_s);
+    }));
+    // The first window is still there: the Window menu's first entry.
+    EXPECT_TRUE(XSession::waitFor([&] {
+        const QString main = mainWindow();
+        x.key(main, u"alt+w"_s);
+        QThread::msleep(200);
+        x.key(QString(), u"1"_s);
+        x.key(main, u"alt+g"_s);
+        x.key(QString(), u"t"_s);
+        return captionIs(x.windowName(main), u"Local One"_s);
+    }));
+}
+
+TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
+{
+    ASSERT_FALSE(restore(toTray()).isEmpty());
+    newWindow();
+    enterAddress(u"http://nonexistent.invalid/"_s);
+    enterAddress(u"::: not an address :::"_s);
+    EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
+    enterAddress(page("two.html"));
+    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s));
+    EXPECT_EQ(kzr->state(), QProcess::Running);
+}
+
+TEST_F(KzrE2e, SecondCopyAnsweredNoEndsBeforeAnyIconExists)
+{
+    ASSERT_FALSE(toTray().isEmpty());
+    second = x.start(QStringLiteral(KZR_EXECUTABLE));
+    const QString screen = XSession::waitFor([&] { return x.visibleWindows(kSplash).size() == 1; })
+                               ? x.visibleWindows(kSplash).first()
+                               : QString();
+    ASSERT_FALSE(screen.isEmpty());
+    x.click(screen, kOkButton.x(), kOkButton.y());
+    const QString question = waitForWindow(u"Already running"_s);
+    ASSERT_FALSE(question.isEmpty()) << "no already-running question";
+    x.key(question, u"alt+n"_s);
+    EXPECT_TRUE(ended(*second)) << "No did not end the second copy";
+    EXPECT_EQ(x.visibleWindows(kTray).size(), 1) << "the second copy left an icon";
+    EXPECT_EQ(kzr->state(), QProcess::Running);
+}
+
+TEST_F(KzrE2e, SigtermEndsTheProgramInOrder)
+{
+    ASSERT_FALSE(toTray().isEmpty());
+    ::kill(pid_t(kzr->processId()), SIGTERM);
+    EXPECT_TRUE(ended(*kzr));
+    EXPECT_EQ(kzr->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kzr->exitCode(), 0);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+// A private X display (Xvfb on a free display number), a private configuration folder, and
+// the programs that run on it. Everything started here ends with it.
+class XSession
+{
+public:
+    XSession();
+    ~XSession();
+
+    bool ready() const { return !m_display.isEmpty(); }
+    QString display() const { return m_display; }
+    QString configHome() const { return m_config.path(); }
+
+    // Starts a program on the display with the private configuration folder.
+    std::unique_ptr<QProcess> start(const QString &program, const QStringList &args = {});
+    // Runs xdotool and returns its standard output, trimmed.
+    QString xdotool(const QStringList &args);
+    QString xprop(const QStringList &args);
+
+    // Visible windows whose title matches the pattern exactly.
+    QStringList visibleWindows(const QString &title);
+    QString windowName(const QString &window);
+    // Left, top, width, height of a window on the screen.
+    QRect geometry(const QString &window);
+    void click(const QString &window, int x, int y, int button = 1, int repeat = 1);
+    // Key names separated by spaces, pressed one after the other.
+    void key(const QString &window, const QString &keys);
+    void type(const QString &window, const QString &text);
+
+    // Polls until the condition holds or the time is up.
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
+
+private:
+    QString run(const QString &program, const QStringList &args);
+
+    std::unique_ptr<QProcess> m_xvfb;
+    QString m_display;
+    QTemporaryDir m_config;
+};

@@ -4,6 +4,7 @@
 #include "CoolBar.h"
 #include "CreateObject.h"
 #include "HandleTable.h"
+#include "HostedControl.h"
 #include "LoadSteps.h"
 #include "MsgBox.h"
 #include "PictureBox.h"
@@ -431,6 +432,7 @@ QAction *MDIForm1::tb2Button(int n) const
 
 void MDIForm1::Form_Load()
 {
+    createToolbar1(); // the form's controls exist before its load step runs
     MDIForm_Load();
 }
 

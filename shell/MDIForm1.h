@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class CoolBar;
 class PictureBox;
@@ -22,6 +23,9 @@ class QToolBar;
 class StatusBar;
 class WebBrowser;
 class form1;
+namespace ole {
+class HostedControl;
+}
 
 // The main window: the multiple-document frame that holds the browser child windows. One
 // instance lives for the whole run (kzr::MDIForm1 in GlobalForms.h); it is created hidden and
@@ -67,6 +71,9 @@ public:
     // --- Controls ---
     PictureBox *picture1;  // the top strip
     QWidget *Toolbar1Site; // where the category toolbar Toolbar1 goes: 0,0; 7335 x 870
+    // The category toolbar, made from its class identity when the window loads and called by
+    // member id; empty when its library is missing or not registered.
+    std::unique_ptr<ole::HostedControl> Toolbar1;
     QPushButton *Command3; // "Configure"
     QPushButton *Command4; // "Load Pointers"
     QProgressBar *prbegg;  // 0 to 100
@@ -161,6 +168,10 @@ public:
     void TileH_Click();
     void tilev_Click();
     void mainhide_Click();
+    void Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift, float &x, float &y);
+    void Toolbar1_MouseDown(QString &ItemID, short &Button, short &Shift, float &x, float &y);
+    // What Toolbar1_ItemSelect does; the category part sets it.
+    std::function<void(QString &ItemID, short &Button, short &Shift, float &x, float &y)> toolbar1ItemSelect;
 
 protected:
     void Form_Load() override;
@@ -174,6 +185,7 @@ private:
     void buildMenus();
     void buildStrip();
     void buildCoolBar();
+    void createToolbar1();
     void connectHandlers();
     void connectCategoryHandlers();
     void pickSite(SiteDirectoryId directory);

@@ -1,9 +1,9 @@
 #include "Strimlet.h"
 
+#include "LoadPicture.h"
+#include "PaintEffects.h"
 #include "RuntimeError.h"
 #include "StrimletEvents.h"
-
-#include <QPainter>
 
 #include <cmath>
 
@@ -19,7 +19,10 @@ constexpr UserControl::OleColor ButtonText = 0x80000012;
 constexpr UserControl::OleColor Highlight3D = 0x80000014;
 constexpr UserControl::OleColor ButtonShadow = 0x80000010;
 
-constexpr double px(double twips) { return UserControl::twipsToPixels(twips); }
+constexpr double px(double twips)
+{
+    return UserControl::twipsToPixels(twips);
+}
 
 constexpr int ControlHeightTwips = 875;
 constexpr double CaptionOffset = 2;
@@ -27,7 +30,7 @@ constexpr double IconOffset = 18;
 constexpr double BevelTop = 3;
 constexpr int BackgroundSourceRow = 5;
 
-template<typename T> std::unique_ptr<T> part(UserControl &owner)
+template <typename T> std::unique_ptr<T> part(UserControl &owner)
 {
     return std::make_unique<T>(owner);
 }
@@ -79,14 +82,14 @@ Strimlet::Strimlet(QWidget *host)
                                           float &x, float &y) { x_image_MouseDown(i, b, s, x, y); };
     m_image.handlers().MouseMove = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
                                           float &x, float &y) { x_image_MouseMove(i, b, s, x, y); };
-    m_image.handlers().MouseUp = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
-                                        float &x, float &y) { x_image_MouseUp(i, b, s, x, y); };
-    m_text.handlers().MouseDown = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
-                                         float &x, float &y) { x_text_MouseDown(i, b, s, x, y); };
-    m_text.handlers().MouseMove = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
-                                         float &x, float &y) { x_text_MouseMove(i, b, s, x, y); };
-    m_text.handlers().MouseUp = [this](std::int16_t i, std::int16_t &b, std::int16_t &s,
-                                       float &x, float &y) { x_text_MouseUp(i, b, s, x, y); };
+    m_image.handlers().MouseUp = [this](std::int16_t i, std::int16_t &b, std::int16_t &s, float &x,
+                                        float &y) { x_image_MouseUp(i, b, s, x, y); };
+    m_text.handlers().MouseDown = [this](std::int16_t i, std::int16_t &b, std::int16_t &s, float &x,
+                                         float &y) { x_text_MouseDown(i, b, s, x, y); };
+    m_text.handlers().MouseMove = [this](std::int16_t i, std::int16_t &b, std::int16_t &s, float &x,
+                                         float &y) { x_text_MouseMove(i, b, s, x, y); };
+    m_text.handlers().MouseUp = [this](std::int16_t i, std::int16_t &b, std::int16_t &s, float &x,
+                                       float &y) { x_text_MouseUp(i, b, s, x, y); };
 
     UserControl_Initialize();
 }
@@ -99,22 +102,27 @@ Strimlet::~Strimlet()
 
 // ---- data
 
+static std::size_t slotIndex(int slot)
+{
+    if (slot < 0 || slot > Strimlet::MaxItems)
+        throw rt::RuntimeError(rt::ErrSubscriptOutOfRange);
+    return std::size_t(slot);
+}
+
 ToolItem &Strimlet::ItemSlots(int slot)
 {
-    if (slot < 0 || slot > MaxItems)
-        throw rt::RuntimeError(rt::ErrSubscriptOutOfRange);
-    return m_slots[std::size_t(slot)];
+    return m_slots[slotIndex(slot)];
 }
 
 const ToolItem &Strimlet::ItemSlots(int slot) const
 {
-    return const_cast<Strimlet *>(this)->ItemSlots(slot);
+    return m_slots[slotIndex(slot)];
 }
 
 bool Strimlet::hasParts(int n) const
 {
-    return m_image.exists(n) && m_text.exists(n) && m_shadow.exists(n) && m_imageTmp.exists(n)
-           && m_tl.exists(n) && m_bl.exists(n) && m_ll.exists(n) && m_rl.exists(n);
+    return m_image.exists(n) && m_text.exists(n) && m_shadow.exists(n) && m_imageTmp.exists(n) &&
+           m_tl.exists(n) && m_bl.exists(n) && m_ll.exists(n) && m_rl.exists(n);
 }
 
 void Strimlet::notify(const QString &property)
@@ -150,7 +158,7 @@ void Strimlet::AddItem(const QString &Item, const QString &ID, const QString &pi
     m_text(n).setFontName(m_text(0).FontName());
     m_shadow(n).setFontName(m_text(0).FontName());
 
-    m_imageTmp(n).setPicture(StrimletPicture::load(pic));
+    m_imageTmp(n).setPicture(LoadPicture(pic));
     placeBevel(n);
     layOut(n, Item);
 
@@ -160,7 +168,8 @@ void Strimlet::AddItem(const QString &Item, const QString &ID, const QString &pi
     notify(u"ItemEnabled"_s);
 }
 
-void Strimlet::EditItem(std::int16_t num, const QString &Item, const QString &ID, const QString &pic)
+void Strimlet::EditItem(std::int16_t num, const QString &Item, const QString &ID,
+                        const QString &pic)
 {
     Q_UNUSED(ID);
     // Slot 0 is the template, never an item.
@@ -170,7 +179,7 @@ void Strimlet::EditItem(std::int16_t num, const QString &Item, const QString &ID
     IconBox &box = m_image(num);
     buffer.setPicture({});
     box.clearPicture();
-    buffer.setPicture(StrimletPicture::load(pic));
+    buffer.setPicture(LoadPicture(pic));
     placeBevel(num);
     ItemSlots(num).Index = num;
     layOut(num, Item);
@@ -240,12 +249,6 @@ void Strimlet::RefreshItems()
         paintResting(i);
         box.Refresh();
     }
-}
-
-void Strimlet::setBackPicture(StrimletPicture picture)
-{
-    m_backPicture = std::move(picture);
-    setPicture(m_backPicture.image());
 }
 
 // ---- layout and looks
@@ -337,63 +340,43 @@ void Strimlet::SetHotItem(std::int16_t p)
 void Strimlet::paintBackground(int n)
 {
     IconBox &box = m_image(n);
-    if (m_backPic.isEmpty() || m_backPicture.isEmpty()) {
+    const PicturePtr &picture = Picture();
+    // Without a picture that loaded, the box takes the control's colour.
+    if (m_backPic.isEmpty() || !picture || picture->Type() == PICTYPE_NONE) {
         box.setBackColor(BackColor());
         return;
     }
-    QImage &dest = box.image();
-    QPainter painter(&dest);
-    const QImage &source = m_backPicture.image();
-    if (m_backPicture.type() == StrimletPicture::Type::Icon) {
-        painter.drawImage(QRect(0, 0, box.ScaleWidth(), box.ScaleHeight()), source);
-    } else {
-        const int xSrc = int(std::lround(box.Left()));
-        painter.drawImage(QPoint(0, 0), source,
-                          QRect(xSrc, BackgroundSourceRow, box.ScaleWidth(), box.ScaleHeight()));
-    }
+    m_painter->PaintNormalStdPic(box.hDC(), 0, 0, box.ScaleWidth(), box.ScaleHeight(),
+                                 picture.get(), int(std::lround(box.Left())), BackgroundSourceRow);
 }
 
 void Strimlet::paintResting(int n)
 {
-    const StrimletPicture &picture = m_imageTmp(n).Picture();
-    if (picture.isEmpty())
+    const PictureBuffer &buffer = m_imageTmp(n);
+    const PicturePtr &picture = buffer.Picture();
+    if (!picture)
         return;
-    QImage &dest = m_image(n).image();
-    const QImage &source = picture.image();
-    const QRgb mask = translateColor(m_imageTmp(n).BackColor());
-    const QRgb highlight = translateColor(Highlight3D);
-    const QRgb shadow = translateColor(ButtonShadow);
-    const int w = std::min(source.width(), dest.width());
-    const int h = std::min(source.height(), dest.height());
-    auto dark = [&](int x, int y) {
-        const QRgb c = source.pixel(x, y);
-        if (qAlpha(c) < 128 || (c & 0xFFFFFF) == (mask & 0xFFFFFF))
-            return false;
-        return qGray(c) < 128;
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (dark(x, y) && x + 1 < dest.width() && y + 1 < dest.height())
-                dest.setPixel(x + 1, y + 1, highlight);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (dark(x, y))
-                dest.setPixel(x, y, shadow);
+    const QSize size = pictureSize(*picture);
+    m_painter->PaintDisabledStdPic(m_image(n).hDC(), 0, 0, size.width(), size.height(),
+                                   picture.get(), 0, 0, buffer.BackColor(), Highlight3D,
+                                   ButtonShadow);
 }
 
 void Strimlet::paintHot(int n)
 {
-    const StrimletPicture &picture = m_imageTmp(n).Picture();
-    if (picture.isEmpty())
+    const PicturePtr &picture = m_imageTmp(n).Picture();
+    if (!picture)
         return;
-    QPainter painter(&m_image(n).image());
-    painter.drawImage(0, 0, picture.image());
+    const QSize size = pictureSize(*picture);
+    m_painter->PaintNormalStdPic(m_image(n).hDC(), 0, 0, size.width(), size.height(), picture.get(),
+                                 0, 0);
 }
 
 // ---- the control's own events
 
 void Strimlet::UserControl_Initialize()
 {
+    m_painter = std::make_unique<PaintEffects>();
     ItemSlots(0).Key = u"NONE"_s;
     ItemSlots(0).Index = 0;
     m_tbTl->Move(0, 1, ScaleWidth(), 1);
@@ -418,10 +401,10 @@ void Strimlet::UserControl_Show()
     // A background file that cannot be loaded leaves the control without a background picture:
     // showing has no caller to report to.
     try {
-        setBackPicture(StrimletPicture::load(m_backPic));
+        setPicture(LoadPicture(m_backPic));
     } catch (const rt::RuntimeError &error) {
         qWarning("Strimlet: background picture not loaded: %s", error.what());
-        setBackPicture({});
+        setPicture(nullptr);
     }
     RefreshItems();
 }
@@ -500,42 +483,48 @@ void Strimlet::UserControl_MouseUp(std::int16_t &Button, std::int16_t &Shift, fl
         m_events->ItemSelect(ItemSlots(hit).Key, Button, Shift, X, Y);
 }
 
-void Strimlet::x_image_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_image_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                                 float &X, float &Y)
 {
     float x = X + float(m_image(Index).Left());
     float y = Y + float(m_image(Index).Top());
     UserControl_MouseDown(Button, Shift, x, y);
 }
 
-void Strimlet::x_image_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_image_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                                 float &X, float &Y)
 {
     float x = X + float(m_image(Index).Left());
     float y = Y + float(m_image(Index).Top());
     UserControl_MouseMove(Button, Shift, x, y);
 }
 
-void Strimlet::x_image_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_image_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                               float &X, float &Y)
 {
     float x = X + float(m_image(Index).Left());
     float y = Y + float(m_image(Index).Top());
     UserControl_MouseUp(Button, Shift, x, y);
 }
 
-void Strimlet::x_text_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_text_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                                float &X, float &Y)
 {
     float x = float(X / TwipsPerPixel + m_text(Index).Left());
     float y = float(Y / TwipsPerPixel + m_text(Index).Top());
     UserControl_MouseDown(Button, Shift, x, y);
 }
 
-void Strimlet::x_text_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_text_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                                float &X, float &Y)
 {
     float x = float(X / TwipsPerPixel + m_text(Index).Left());
     float y = float(Y / TwipsPerPixel + m_text(Index).Top());
     UserControl_MouseMove(Button, Shift, x, y);
 }
 
-void Strimlet::x_text_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y)
+void Strimlet::x_text_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
+                              float &X, float &Y)
 {
     float x = float(X / TwipsPerPixel + m_text(Index).Left());
     float y = float(Y / TwipsPerPixel + m_text(Index).Top());

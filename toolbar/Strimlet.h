@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StrimletPicture.h"
+#include "StdPicture.h"
 #include "ToolItem.h"
 #include "UserControl.h"
 
@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class PaintEffects;
 class StrimletEvents;
 
 // The flat picture-and-caption toolbar: a grip, then up to 40 item slots of equal width, each a
@@ -26,7 +27,7 @@ public:
 
     using Label = UserControl::Label;
     using IconBox = UserControl::IconBox;
-    using PictureBuffer = UserControl::PictureHolder<StrimletPicture>;
+    using PictureBuffer = UserControl::PictureHolder<PicturePtr>;
     using PropertyChangedNotice = std::function<void(const QString &PropertyName)>;
 
     explicit Strimlet(QWidget *host);
@@ -43,6 +44,7 @@ public:
     void setNumberItems(std::int16_t count) { m_numberItems = count; }
     std::int16_t Item() const { return m_item; }
     void setItem(std::int16_t item) { m_item = item; }
+    // The path alone; showing the control loads it as the background picture (setPicture).
     const QString &BackPic() const { return m_backPic; }
     void setBackPic(const QString &path) { m_backPic = path; }
     std::int16_t HotItem() const { return m_hotItem; }
@@ -51,10 +53,6 @@ public:
     // Slots 0 to 40; any other number is a subscript error.
     ToolItem &ItemSlots(int slot);
     const ToolItem &ItemSlots(int slot) const;
-
-    // The control's background picture, over which the items are drawn.
-    const StrimletPicture &BackPicture() const { return m_backPicture; }
-    void setBackPicture(StrimletPicture picture);
 
     PartArray<Label> &x_text() { return m_text; }
     PartArray<Label> &x_Shadow() { return m_shadow; }
@@ -71,18 +69,30 @@ public:
 
     // The two seams to the host: events, and the notice that a saved property changed.
     void setEvents(StrimletEvents *events) { m_events = events; }
-    void setPropertyChangedNotice(PropertyChangedNotice notice) { m_propertyChanged = std::move(notice); }
+    void setPropertyChangedNotice(PropertyChangedNotice notice)
+    {
+        m_propertyChanged = std::move(notice);
+    }
 
     // The mouse handlers of the surface and of the parts, as the runtime calls them.
-    void UserControl_MouseDown(std::int16_t &Button, std::int16_t &Shift, float &X, float &Y) override;
-    void UserControl_MouseMove(std::int16_t &Button, std::int16_t &Shift, float &X, float &Y) override;
-    void UserControl_MouseUp(std::int16_t &Button, std::int16_t &Shift, float &X, float &Y) override;
-    void x_image_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_image_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_image_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_text_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_text_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
-    void x_text_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X, float &Y);
+    void UserControl_MouseDown(std::int16_t &Button, std::int16_t &Shift, float &X,
+                               float &Y) override;
+    void UserControl_MouseMove(std::int16_t &Button, std::int16_t &Shift, float &X,
+                               float &Y) override;
+    void UserControl_MouseUp(std::int16_t &Button, std::int16_t &Shift, float &X,
+                             float &Y) override;
+    void x_image_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                           float &Y);
+    void x_image_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                           float &Y);
+    void x_image_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                         float &Y);
+    void x_text_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                          float &Y);
+    void x_text_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                          float &Y);
+    void x_text_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift, float &X,
+                        float &Y);
 
     // Left edge of slot n in pixels; its right edge is slotLeft(n + 1).
     static double slotLeft(int n) { return (n - 1) * SlotWidth + GripWidth; }
@@ -117,9 +127,9 @@ private:
     std::int16_t m_numberItems = 0;
     std::int16_t m_item = 0;
     QString m_backPic;
-    StrimletPicture m_backPicture;
     std::int16_t m_hotItem = 0;
     bool m_mouseCaptured = false;
+    std::unique_ptr<PaintEffects> m_painter;
 
     PartArray<Label> m_text;
     PartArray<Label> m_shadow;

@@ -3,14 +3,15 @@
 #include "Strimlet.h"
 #include "StrimletIdentity.h"
 #include "StrimletPersistence.h"
-#include "StrimletPicture.h"
 
 #include <AutomationError.h>
 #include <Bstr.h>
+#include <LoadPicture.h>
 #include <ModuleCount.h>
 #include <VariantConvert.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <iterator>
 
 using namespace strimlet;
@@ -123,7 +124,9 @@ HRESULT StrimletControlObject::QueryInterface(REFIID riid, void **ppv)
     if (!ppv)
         return E_POINTER;
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Strimlet)
-        *ppv = static_cast<IDispatch *>(this);
+        *ppv = static_cast<StrimletInterface *>(this);
+    else if (riid == IID_ISpecifyPropertyPages)
+        *ppv = static_cast<ISpecifyPropertyPages *>(this);
     else if (riid == IID_IConnectionPointContainer)
         *ppv = static_cast<IConnectionPointContainer *>(this);
     else if (riid == IID_IPersistPropertyBag || riid == IID_IPersist)
@@ -138,7 +141,10 @@ HRESULT StrimletControlObject::QueryInterface(REFIID riid, void **ppv)
     return S_OK;
 }
 
-ULONG StrimletControlObject::AddRef() { return ++m_refs; }
+ULONG StrimletControlObject::AddRef()
+{
+    return ++m_refs;
+}
 
 ULONG StrimletControlObject::Release()
 {
@@ -166,7 +172,8 @@ HRESULT StrimletControlObject::GetTypeInfo(UINT, LCID, ITypeInfo **ppTInfo)
     return DISP_E_BADINDEX;
 }
 
-HRESULT StrimletControlObject::GetIDsOfNames(REFIID, LPOLESTR *rgszNames, UINT cNames, LCID, DISPID *rgDispId)
+HRESULT StrimletControlObject::GetIDsOfNames(REFIID, LPOLESTR *rgszNames, UINT cNames, LCID,
+                                             DISPID *rgDispId)
 {
     if (!rgszNames || !rgDispId)
         return E_POINTER;
@@ -185,8 +192,9 @@ HRESULT StrimletControlObject::GetIDsOfNames(REFIID, LPOLESTR *rgszNames, UINT c
     return DISP_E_UNKNOWNNAME;
 }
 
-HRESULT StrimletControlObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, DISPPARAMS *pDispParams,
-                                      VARIANT *pVarResult, EXCEPINFO *pExcepInfo, UINT *puArgErr)
+HRESULT StrimletControlObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags,
+                                      DISPPARAMS *pDispParams, VARIANT *pVarResult,
+                                      EXCEPINFO *pExcepInfo, UINT *puArgErr)
 {
     if (!pDispParams)
         return E_POINTER;
@@ -199,7 +207,8 @@ HRESULT StrimletControlObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wF
     });
 }
 
-HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &params, VARIANT *result, UINT *argErr)
+HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &params,
+                                            VARIANT *result, UINT *argErr)
 {
     const Member *member = memberOf(id);
     if (!member)
@@ -209,8 +218,9 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
         if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
             if (params.cArgs != 1)
                 return DISP_E_BADPARAMCOUNT;
-            if (params.cNamedArgs > 1
-                || (params.cNamedArgs == 1 && (!params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)))
+            if (params.cNamedArgs > 1 ||
+                (params.cNamedArgs == 1 &&
+                 (!params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)))
                 return DISP_E_PARAMNOTFOUND;
             letProperty(id, params.rgvarg[0]);
             return S_OK;
@@ -234,7 +244,9 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
         return DISP_E_BADPARAMCOUNT;
     // Arguments come last to first; each is converted as the runtime passes a by-reference
     // argument of another type (a copy), and none is written back.
-    auto arg = [&](UINT position) -> const VARIANT & { return params.rgvarg[params.cArgs - 1 - position]; };
+    auto arg = [&](UINT position) -> const VARIANT & {
+        return params.rgvarg[params.cArgs - 1 - position];
+    };
     UINT position = 0;
     auto convertArg = [&](auto &&convert) {
         try {
@@ -245,8 +257,16 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
             throw;
         }
     };
-    auto text = [&] { auto v = convertArg([](const VARIANT &a) { return ole::toText(a); }); ++position; return v; };
-    auto int16 = [&] { auto v = convertArg([](const VARIANT &a) { return ole::toInt16(a); }); ++position; return v; };
+    auto text = [&] {
+        auto v = convertArg([](const VARIANT &a) { return ole::toText(a); });
+        ++position;
+        return v;
+    };
+    auto int16 = [&] {
+        auto v = convertArg([](const VARIANT &a) { return ole::toInt16(a); });
+        ++position;
+        return v;
+    };
 
     Strimlet &control = live();
     switch (id) {
@@ -256,7 +276,7 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
         break;
     }
     case DISPID_About:
-        // The about window belongs to the property pages' side of the library.
+        // The about window (with the property pages) is not part of this library yet.
         break;
     case DISPID_EditItem: {
         const SHORT num = int16();
@@ -273,8 +293,11 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
         control.AddItem(item, key, pic);
         break;
     }
-    case DISPID_RemoveItem: control.RemoveItem(); break;
-    default: return DISP_E_MEMBERNOTFOUND;
+    case DISPID_RemoveItem:
+        control.RemoveItem();
+        break;
+    default:
+        return DISP_E_MEMBERNOTFOUND;
     }
     if (result)
         VariantInit(result);
@@ -286,21 +309,50 @@ void StrimletControlObject::getProperty(DISPID id, VARIANT &out)
     Strimlet &c = live();
     ole::Variant value;
     switch (id) {
-    case DISPID_ItemCaption: value = ole::Variant::text(c.ItemSlots(c.Item()).Caption); break;
-    case DISPID_ItemPicture: value = ole::Variant::text(c.ItemSlots(c.Item()).Picture); break;
-    case DISPID_ItemTag: value = ole::Variant::text(c.ItemSlots(c.Item()).Tag); break;
-    case DISPID_ItemKey: value = ole::Variant::text(c.ItemSlots(c.Item()).Key); break;
-    case DISPID_ItemToolTip: value = ole::Variant::text(c.ItemSlots(c.Item()).ToolTip); break;
-    case DISPID_Item: value = ole::Variant::i2(c.Item()); break;
-    case DISPID_NumberItems: value = ole::Variant::i2(c.NumberItems()); break;
-    case DISPID_BackPic: value = ole::Variant::text(c.BackPic()); break;
-    case DISPID_TextForeColor: value = ole::Variant::i4(LONG(c.x_text()(0).ForeColor())); break;
-    case DISPID_TextFont: value = ole::Variant::text(c.x_text()(0).FontName()); break;
-    case DISPID_TextItalic: value = ole::Variant::boolean(c.x_text()(0).FontItalic()); break;
-    case DISPID_TextBold: value = ole::Variant::boolean(c.x_text()(0).FontBold()); break;
-    case DISPID_TextSize: value = ole::Variant::r4(float(c.x_text()(0).FontSize())); break;
-    case DISPID_ItemEnabled: value = ole::Variant::boolean(c.x_image()(c.Item()).Enabled()); break;
-    default: throw rt::RuntimeError(rt::ErrObjectDoesntSupport);
+    case DISPID_ItemCaption:
+        value = ole::Variant::text(c.ItemSlots(c.Item()).Caption);
+        break;
+    case DISPID_ItemPicture:
+        value = ole::Variant::text(c.ItemSlots(c.Item()).Picture);
+        break;
+    case DISPID_ItemTag:
+        value = ole::Variant::text(c.ItemSlots(c.Item()).Tag);
+        break;
+    case DISPID_ItemKey:
+        value = ole::Variant::text(c.ItemSlots(c.Item()).Key);
+        break;
+    case DISPID_ItemToolTip:
+        value = ole::Variant::text(c.ItemSlots(c.Item()).ToolTip);
+        break;
+    case DISPID_Item:
+        value = ole::Variant::i2(c.Item());
+        break;
+    case DISPID_NumberItems:
+        value = ole::Variant::i2(c.NumberItems());
+        break;
+    case DISPID_BackPic:
+        value = ole::Variant::text(c.BackPic());
+        break;
+    case DISPID_TextForeColor:
+        value = ole::Variant::i4(LONG(c.x_text()(0).ForeColor()));
+        break;
+    case DISPID_TextFont:
+        value = ole::Variant::text(c.x_text()(0).FontName());
+        break;
+    case DISPID_TextItalic:
+        value = ole::Variant::boolean(c.x_text()(0).FontItalic());
+        break;
+    case DISPID_TextBold:
+        value = ole::Variant::boolean(c.x_text()(0).FontBold());
+        break;
+    case DISPID_TextSize:
+        value = ole::Variant::r4(float(c.x_text()(0).FontSize()));
+        break;
+    case DISPID_ItemEnabled:
+        value = ole::Variant::boolean(c.x_image()(c.Item()).Enabled());
+        break;
+    default:
+        throw rt::RuntimeError(rt::ErrObjectDoesntSupport);
     }
     out = value.get();
     VariantInit(&value.get());
@@ -355,7 +407,7 @@ void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
     case DISPID_BackPic: {
         const QString path = ole::toText(value);
         c.setBackPic(path);
-        c.setBackPicture(StrimletPicture::load(path));
+        c.setPicture(LoadPicture(path));
         propertyChanged(QStringLiteral("BackPic"));
         c.RefreshItems();
         break;
@@ -408,11 +460,13 @@ void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
     }
     case DISPID_ItemEnabled: {
         const bool enabled = ole::toBool(value);
-        c.x_image()(c.Item()).setEnabled(enabled); // not repainted: the looks follow at the next refresh
+        c.x_image()(c.Item()).setEnabled(
+            enabled); // not repainted: the looks follow at the next refresh
         propertyChanged(QStringLiteral("ItemEnabled"));
         break;
     }
-    default: throw rt::RuntimeError(rt::ErrObjectDoesntSupport);
+    default:
+        throw rt::RuntimeError(rt::ErrObjectDoesntSupport);
     }
 }
 
@@ -433,8 +487,8 @@ void StrimletControlObject::propertyChanged(const QString &name)
 
 // ---- events
 
-void StrimletControlObject::fireItemEvent(DISPID id, QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
-                                          float &x, float &y)
+void StrimletControlObject::fireItemEvent(DISPID id, QString &ItemID, std::int16_t &Button,
+                                          std::int16_t &Shift, float &x, float &y)
 {
     // ItemID goes out as a reference to a text of its own; what a handler leaves there becomes
     // the slot's key.
@@ -479,19 +533,226 @@ void StrimletControlObject::MouseUp(std::int16_t &Button, std::int16_t &Shift, f
     m_events.fire(DISPID_MouseUp, params);
 }
 
-void StrimletControlObject::MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
+void StrimletControlObject::MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
+                                      float &x, float &y)
 {
     fireItemEvent(DISPID_MouseDown, ItemID, Button, Shift, x, y);
 }
 
-void StrimletControlObject::Mousemove(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
+void StrimletControlObject::Mousemove(QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
+                                      float &x, float &y)
 {
     fireItemEvent(DISPID_Mousemove, ItemID, Button, Shift, x, y);
 }
 
-void StrimletControlObject::ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
+void StrimletControlObject::ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
+                                       float &x, float &y)
 {
     fireItemEvent(DISPID_ItemSelect, ItemID, Button, Shift, x, y);
+}
+
+// ---- _Strimlet's slots, for hosts that bind early: a failure is the runtime error's HRESULT
+
+HRESULT StrimletControlObject::early(const std::function<void()> &body)
+{
+    EXCEPINFO info{};
+    const HRESULT hr = ole::runMember(&info, kSource, [&] {
+        body();
+        return S_OK;
+    });
+    const HRESULT result = hr == DISP_E_EXCEPTION ? info.scode : hr;
+    ole::clearExcepInfo(&info);
+    return result;
+}
+
+HRESULT StrimletControlObject::getEarly(DISPID id, VARIANT *value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    return early([&] { getProperty(id, *value); });
+}
+
+HRESULT StrimletControlObject::putEarly(DISPID id, const VARIANT &value)
+{
+    return early([&] { letProperty(id, value); });
+}
+
+HRESULT StrimletControlObject::RemoveButton(SHORT *num)
+{
+    if (!num)
+        return E_POINTER;
+    return early([&] { live().RemoveButton(*num); });
+}
+
+HRESULT StrimletControlObject::About()
+{
+    return early([&] { live(); });
+}
+
+HRESULT StrimletControlObject::EditItem(SHORT *num, BSTR *Item, BSTR *ID, BSTR *pic)
+{
+    if (!num || !Item || !ID || !pic)
+        return E_POINTER;
+    return early([&] {
+        live().EditItem(*num, ole::toQString(*Item), ole::toQString(*ID), ole::toQString(*pic));
+    });
+}
+
+HRESULT StrimletControlObject::AddItem(BSTR *Item, BSTR *ID, BSTR *pic)
+{
+    if (!Item || !ID || !pic)
+        return E_POINTER;
+    return early(
+        [&] { live().AddItem(ole::toQString(*Item), ole::toQString(*ID), ole::toQString(*pic)); });
+}
+
+HRESULT StrimletControlObject::RemoveItem()
+{
+    return early([&] { live().RemoveItem(); });
+}
+
+HRESULT StrimletControlObject::get_ItemCaption(VARIANT *value)
+{
+    return getEarly(DISPID_ItemCaption, value);
+}
+HRESULT StrimletControlObject::put_ItemCaption(VARIANT value)
+{
+    return putEarly(DISPID_ItemCaption, value);
+}
+
+HRESULT StrimletControlObject::get_ItemPicture(VARIANT *value)
+{
+    return getEarly(DISPID_ItemPicture, value);
+}
+HRESULT StrimletControlObject::put_ItemPicture(VARIANT value)
+{
+    return putEarly(DISPID_ItemPicture, value);
+}
+
+HRESULT StrimletControlObject::get_ItemTag(VARIANT *value)
+{
+    return getEarly(DISPID_ItemTag, value);
+}
+HRESULT StrimletControlObject::put_ItemTag(VARIANT value)
+{
+    return putEarly(DISPID_ItemTag, value);
+}
+
+HRESULT StrimletControlObject::get_ItemKey(VARIANT *value)
+{
+    return getEarly(DISPID_ItemKey, value);
+}
+HRESULT StrimletControlObject::put_ItemKey(VARIANT value)
+{
+    return putEarly(DISPID_ItemKey, value);
+}
+
+HRESULT StrimletControlObject::get_ItemToolTip(VARIANT *value)
+{
+    return getEarly(DISPID_ItemToolTip, value);
+}
+HRESULT StrimletControlObject::put_ItemToolTip(VARIANT value)
+{
+    return putEarly(DISPID_ItemToolTip, value);
+}
+
+HRESULT StrimletControlObject::get_Item(VARIANT *value)
+{
+    return getEarly(DISPID_Item, value);
+}
+HRESULT StrimletControlObject::put_Item(VARIANT value)
+{
+    return putEarly(DISPID_Item, value);
+}
+
+HRESULT StrimletControlObject::get_NumberItems(VARIANT *value)
+{
+    return getEarly(DISPID_NumberItems, value);
+}
+HRESULT StrimletControlObject::put_NumberItems(VARIANT value)
+{
+    return putEarly(DISPID_NumberItems, value);
+}
+
+HRESULT StrimletControlObject::get_BackPic(VARIANT *value)
+{
+    return getEarly(DISPID_BackPic, value);
+}
+HRESULT StrimletControlObject::put_BackPic(VARIANT value)
+{
+    return putEarly(DISPID_BackPic, value);
+}
+
+HRESULT StrimletControlObject::get_TextForeColor(VARIANT *value)
+{
+    return getEarly(DISPID_TextForeColor, value);
+}
+HRESULT StrimletControlObject::put_TextForeColor(VARIANT value)
+{
+    return putEarly(DISPID_TextForeColor, value);
+}
+
+HRESULT StrimletControlObject::get_TextFont(VARIANT *value)
+{
+    return getEarly(DISPID_TextFont, value);
+}
+HRESULT StrimletControlObject::put_TextFont(VARIANT value)
+{
+    return putEarly(DISPID_TextFont, value);
+}
+
+HRESULT StrimletControlObject::get_TextItalic(VARIANT *value)
+{
+    return getEarly(DISPID_TextItalic, value);
+}
+HRESULT StrimletControlObject::put_TextItalic(VARIANT value)
+{
+    return putEarly(DISPID_TextItalic, value);
+}
+
+HRESULT StrimletControlObject::get_TextBold(VARIANT *value)
+{
+    return getEarly(DISPID_TextBold, value);
+}
+HRESULT StrimletControlObject::put_TextBold(VARIANT value)
+{
+    return putEarly(DISPID_TextBold, value);
+}
+
+HRESULT StrimletControlObject::get_TextSize(VARIANT *value)
+{
+    return getEarly(DISPID_TextSize, value);
+}
+HRESULT StrimletControlObject::put_TextSize(VARIANT value)
+{
+    return putEarly(DISPID_TextSize, value);
+}
+
+HRESULT StrimletControlObject::get_ItemEnabled(VARIANT *value)
+{
+    return getEarly(DISPID_ItemEnabled, value);
+}
+HRESULT StrimletControlObject::put_ItemEnabled(VARIANT value)
+{
+    return putEarly(DISPID_ItemEnabled, value);
+}
+
+// ---- ISpecifyPropertyPages
+
+HRESULT StrimletControlObject::GetPages(CAUUID *pPages)
+{
+    if (!pPages)
+        return E_POINTER;
+    const ULONG count = ULONG(std::size(PropertyPages));
+    pPages->pElems = static_cast<GUID *>(CoTaskMemAlloc(sizeof(GUID) * count));
+    if (!pPages->pElems) {
+        pPages->cElems = 0;
+        return E_OUTOFMEMORY;
+    }
+    std::copy(std::begin(PropertyPages), std::end(PropertyPages), pPages->pElems);
+    pPages->cElems = count;
+    return S_OK;
 }
 
 // ---- IConnectionPointContainer
@@ -508,8 +769,9 @@ HRESULT StrimletControlObject::FindConnectionPoint(REFIID riid, IConnectionPoint
     if (!ppCP)
         return E_POINTER;
     *ppCP = nullptr;
-    ole::ConnectionPoint *point = riid == DIID___Strimlet ? &m_events
-                                  : riid == IID_IPropertyNotifySink ? &m_propertyNotify : nullptr;
+    ole::ConnectionPoint *point = riid == DIID___Strimlet           ? &m_events
+                                  : riid == IID_IPropertyNotifySink ? &m_propertyNotify
+                                                                    : nullptr;
     if (!point)
         return CONNECT_E_NOCONNECTION;
     *ppCP = point;
@@ -590,7 +852,8 @@ HRESULT StrimletControlObject::SetObjectRect(const RECT *prcPos)
         return E_POINTER;
     if (!m_control)
         return E_UNEXPECTED;
-    m_control->setGeometry(prcPos->left, prcPos->top, prcPos->right - prcPos->left, prcPos->bottom - prcPos->top);
+    m_control->setGeometry(prcPos->left, prcPos->top, prcPos->right - prcPos->left,
+                           prcPos->bottom - prcPos->top);
     return S_OK;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "StrimletEvents.h"
 #include "Strimlet.h"
+#include "StrimletEvents.h"
+#include "StrimletInterface.h"
 
 #include <ConnectionPoint.h>
 #include <OleInterfaces.h>
@@ -9,13 +10,15 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <functional>
 
-// The control as hosts see it across the binary boundary: the dispatch interface _Strimlet,
-// the event source __Strimlet (and property-change notices), persistence in a property bag and
-// the hosting interface. It owns the control widget until a host gives it a parent window;
-// from then the widget lives and dies with that window.
-class StrimletControlObject final : public IDispatch,
+// The control as hosts see it across the binary boundary: the dual interface _Strimlet, the
+// event source __Strimlet (and property-change notices), its property pages, persistence in a
+// property bag and the hosting interface. It owns the control widget until a host gives it a parent
+// window; from then the widget lives and dies with that window.
+class StrimletControlObject final : public StrimletInterface,
                                     public IConnectionPointContainer,
+                                    public ISpecifyPropertyPages,
                                     public IPersistPropertyBag,
                                     public IHostedControl,
                                     public StrimletEvents
@@ -33,9 +36,47 @@ public:
     // IDispatch
     HRESULT GetTypeInfoCount(UINT *pctinfo) override;
     HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo **ppTInfo) override;
-    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNames, LCID lcid, DISPID *rgDispId) override;
-    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS *pDispParams,
-                   VARIANT *pVarResult, EXCEPINFO *pExcepInfo, UINT *puArgErr) override;
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR *rgszNames, UINT cNames, LCID lcid,
+                          DISPID *rgDispId) override;
+    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                   DISPPARAMS *pDispParams, VARIANT *pVarResult, EXCEPINFO *pExcepInfo,
+                   UINT *puArgErr) override;
+    // _Strimlet's own slots
+    HRESULT RemoveButton(SHORT *num) override;
+    HRESULT About() override;
+    HRESULT EditItem(SHORT *num, BSTR *Item, BSTR *ID, BSTR *pic) override;
+    HRESULT AddItem(BSTR *Item, BSTR *ID, BSTR *pic) override;
+    HRESULT RemoveItem() override;
+    HRESULT get_ItemCaption(VARIANT *value) override;
+    HRESULT put_ItemCaption(VARIANT value) override;
+    HRESULT get_ItemPicture(VARIANT *value) override;
+    HRESULT put_ItemPicture(VARIANT value) override;
+    HRESULT put_ItemTag(VARIANT value) override;
+    HRESULT get_ItemTag(VARIANT *value) override;
+    HRESULT put_ItemKey(VARIANT value) override;
+    HRESULT get_ItemKey(VARIANT *value) override;
+    HRESULT get_ItemToolTip(VARIANT *value) override;
+    HRESULT put_ItemToolTip(VARIANT value) override;
+    HRESULT put_Item(VARIANT value) override;
+    HRESULT get_Item(VARIANT *value) override;
+    HRESULT put_NumberItems(VARIANT value) override;
+    HRESULT get_NumberItems(VARIANT *value) override;
+    HRESULT get_BackPic(VARIANT *value) override;
+    HRESULT put_BackPic(VARIANT value) override;
+    HRESULT get_TextForeColor(VARIANT *value) override;
+    HRESULT put_TextForeColor(VARIANT value) override;
+    HRESULT get_TextFont(VARIANT *value) override;
+    HRESULT put_TextFont(VARIANT value) override;
+    HRESULT get_TextItalic(VARIANT *value) override;
+    HRESULT put_TextItalic(VARIANT value) override;
+    HRESULT get_TextBold(VARIANT *value) override;
+    HRESULT put_TextBold(VARIANT value) override;
+    HRESULT get_TextSize(VARIANT *value) override;
+    HRESULT put_TextSize(VARIANT value) override;
+    HRESULT get_ItemEnabled(VARIANT *value) override;
+    HRESULT put_ItemEnabled(VARIANT value) override;
+    // ISpecifyPropertyPages
+    HRESULT GetPages(CAUUID *pPages) override;
     // IConnectionPointContainer
     HRESULT EnumConnectionPoints(IEnumConnectionPoints **ppEnum) override;
     HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint **ppCP) override;
@@ -52,9 +93,12 @@ public:
     HRESULT Close() override;
     // StrimletEvents: the control's events, out through the connection point
     void MouseUp(std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
-    void MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
-    void Mousemove(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
-    void ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
+    void MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x,
+                   float &y) override;
+    void Mousemove(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x,
+                   float &y) override;
+    void ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x,
+                    float &y) override;
 
     bool isDirty() const { return m_dirty; }
 
@@ -63,11 +107,15 @@ private:
     ~StrimletControlObject() override;
 
     Strimlet &live() const;
+    HRESULT early(const std::function<void()> &body);
+    HRESULT getEarly(DISPID id, VARIANT *value);
+    HRESULT putEarly(DISPID id, const VARIANT &value);
     HRESULT invokeMember(DISPID id, WORD flags, DISPPARAMS &params, VARIANT *result, UINT *argErr);
     void getProperty(DISPID id, VARIANT &result);
     void letProperty(DISPID id, const VARIANT &value);
     void propertyChanged(const QString &name);
-    void fireItemEvent(DISPID id, QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x, float &y);
+    void fireItemEvent(DISPID id, QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
+                       float &x, float &y);
 
     std::atomic<ULONG> m_refs{1};
     QPointer<Strimlet> m_control; // owned while it has no parent (see class comment)

@@ -13,7 +13,8 @@ namespace {
 // The value under 'name' as the bag holds it; nullopt when the bag has no such key.
 std::optional<ole::Variant> read(IPropertyBag &bag, const QString &name)
 {
-    const std::u16string key(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size()));
+    const std::u16string key(reinterpret_cast<const char16_t *>(name.utf16()),
+                             std::size_t(name.size()));
     ole::Variant value;
     const HRESULT hr = bag.Read(key.c_str(), value.out(), nullptr);
     if (hr == E_INVALIDARG)
@@ -24,7 +25,8 @@ std::optional<ole::Variant> read(IPropertyBag &bag, const QString &name)
 
 void write(IPropertyBag &bag, const QString &name, ole::Variant value)
 {
-    const std::u16string key(reinterpret_cast<const char16_t *>(name.utf16()), std::size_t(name.size()));
+    const std::u16string key(reinterpret_cast<const char16_t *>(name.utf16()),
+                             std::size_t(name.size()));
     ole::throwIfFailed(bag.Write(key.c_str(), &value.get()));
 }
 
@@ -51,7 +53,8 @@ void StrimletPersistence::UserControl_WriteProperties(Strimlet &control, IProper
         write(PropBag, numbered("ItemKey", n), ole::Variant::text(slot.Key));
         write(PropBag, numbered("ItemTag", n), ole::Variant::text(slot.Tag));
         write(PropBag, numbered("ItemToolTip", n), ole::Variant::text(slot.ToolTip));
-        write(PropBag, numbered("ItemEnabled", n), ole::Variant::boolean(control.x_image()(n).Enabled()));
+        write(PropBag, numbered("ItemEnabled", n),
+              ole::Variant::boolean(control.x_image()(n).Enabled()));
     }
     write(PropBag, QStringLiteral("BackPic"), ole::Variant::text(control.BackPic()));
 }

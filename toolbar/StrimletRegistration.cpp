@@ -43,7 +43,8 @@ HRESULT DllRegisterServer()
         registry.registerTypeLib({strimlet::LIBID_StrimletProj, QStringLiteral("1.0"),
                                   QStringLiteral("StrimletProj"), path, ole::LIBFLAG_FCONTROL});
         for (const InterfaceName &i : kInterfaces)
-            registry.registerInterface({i.iid, QLatin1String(i.name), strimlet::LIBID_StrimletProj, QStringLiteral("1.0")});
+            registry.registerInterface({i.iid, QLatin1String(i.name), strimlet::LIBID_StrimletProj,
+                                        QStringLiteral("1.0")});
     } catch (const rt::RuntimeError &) {
         return SELFREG_E_TYPELIB;
     }
@@ -57,7 +58,8 @@ HRESULT DllRegisterServer()
         entry.typeLibVersion = QStringLiteral("1.0");
         entry.control = true;
         entry.miscStatus = strimlet::MiscStatus;
-        entry.toolboxBitmap = path + QStringLiteral(",") + QString::number(strimlet::ToolboxBitmapId);
+        entry.toolboxBitmap =
+            path + QStringLiteral(",") + QString::number(strimlet::ToolboxBitmapId);
         ole::ClassRegistry().registerClass(entry);
     } catch (const rt::RuntimeError &) {
         return SELFREG_E_CLASS;

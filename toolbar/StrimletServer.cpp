@@ -12,8 +12,7 @@ HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void **ppv)
     // Only the control class is served to hosts.
     if (!(rclsid == strimlet::CLSID_Strimlet))
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto factory = ole::ClassFactory::create([]() -> IUnknown * {
-        return static_cast<IDispatch *>(StrimletControlObject::create());
-    });
+    auto factory = ole::ClassFactory::create(
+        []() -> IUnknown * { return static_cast<IDispatch *>(StrimletControlObject::create()); });
     return factory->QueryInterface(riid, ppv);
 }

@@ -118,7 +118,8 @@ void BM_RefreshItems(benchmark::State &state)
         toolbar.bar->RefreshItems();
         ++refreshes;
     }
-    state.counters["boxes_redrawn_per_refresh"] = double(toolbar.redraws() - before) / double(refreshes);
+    state.counters["boxes_redrawn_per_refresh"] =
+        double(toolbar.redraws() - before) / double(refreshes);
 }
 BENCHMARK(BM_RefreshItems);
 

@@ -1,6 +1,9 @@
 #include "UserControl.h"
 
+#include "Gdi.h"
+#include "GdiQt.h"
 #include "RuntimeError.h"
+#include "Surface.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -46,21 +49,6 @@ std::int16_t eventButton(UserControl::MouseKind kind, const QMouseEvent *event)
     // A move reports the buttons held, a press or release the one button that changed.
     return kind == UserControl::MouseKind::Move ? buttonNumber(event->buttons())
                                                 : buttonNumber(event->button());
-}
-
-// The window system's colour for a system colour index, taken from the desktop palette.
-QRgb systemColor(int index)
-{
-    const QPalette palette = QGuiApplication::palette();
-    switch (index) {
-    case 5: return palette.color(QPalette::Base).rgb();             // window
-    case 8: return palette.color(QPalette::Text).rgb();             // window text
-    case 15: return palette.color(QPalette::Button).rgb();          // button face
-    case 16: return palette.color(QPalette::Dark).rgb();            // button shadow
-    case 18: return palette.color(QPalette::ButtonText).rgb();      // button text
-    case 20: return palette.color(QPalette::Light).rgb();           // 3-D highlight
-    default: return palette.color(QPalette::Window).rgb();
-    }
 }
 
 // Pixels of a one-pixel axis line whose end point is left out, as the window system draws it.
@@ -146,8 +134,18 @@ std::unique_ptr<UserControl::Label> UserControl::Label::clone() const
     return copy;
 }
 
-void UserControl::Label::setLeft(double v) { changed(); m_left = v; changed(); }
-void UserControl::Label::setTop(double v) { changed(); m_top = v; changed(); }
+void UserControl::Label::setLeft(double v)
+{
+    changed();
+    m_left = v;
+    changed();
+}
+void UserControl::Label::setTop(double v)
+{
+    changed();
+    m_top = v;
+    changed();
+}
 void UserControl::Label::Move(double left, double top, double width, double height)
 {
     changed();
@@ -157,17 +155,46 @@ void UserControl::Label::Move(double left, double top, double width, double heig
     m_height = height;
     changed();
 }
-void UserControl::Label::setCaption(const QString &caption) { m_caption = caption; changed(); }
-void UserControl::Label::setForeColor(OleColor color) { m_foreColor = color; changed(); }
-void UserControl::Label::setFontName(const QString &name) { m_fontName = name; changed(); }
-void UserControl::Label::setFontSize(double points) { m_fontSize = points; changed(); }
-void UserControl::Label::setFontBold(bool bold) { m_bold = bold; changed(); }
-void UserControl::Label::setFontItalic(bool italic) { m_italic = italic; changed(); }
-void UserControl::Label::setEnabled(bool enabled) { m_enabled = enabled; changed(); }
+void UserControl::Label::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    changed();
+}
+void UserControl::Label::setForeColor(OleColor color)
+{
+    m_foreColor = color;
+    changed();
+}
+void UserControl::Label::setFontName(const QString &name)
+{
+    m_fontName = name;
+    changed();
+}
+void UserControl::Label::setFontSize(double points)
+{
+    m_fontSize = points;
+    changed();
+}
+void UserControl::Label::setFontBold(bool bold)
+{
+    m_bold = bold;
+    changed();
+}
+void UserControl::Label::setFontItalic(bool italic)
+{
+    m_italic = italic;
+    changed();
+}
+void UserControl::Label::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    changed();
+}
 
 QRect UserControl::Label::pixelRect() const
 {
-    return QRect(onPixels(m_left, m_top), QSize(int(std::lround(m_width)), int(std::lround(m_height))));
+    return QRect(onPixels(m_left, m_top),
+                 QSize(int(std::lround(m_width)), int(std::lround(m_height))));
 }
 
 void UserControl::Label::draw(QPainter &painter) const
@@ -181,7 +208,7 @@ void UserControl::Label::draw(QPainter &painter) const
     font.setStyleStrategy(QFont::NoAntialias);
     painter.save();
     painter.setFont(font);
-    painter.setPen(QColor(m_owner.translateColor(m_foreColor)));
+    painter.setPen(QColor(translateColor(m_foreColor)));
     const QRect rect = pixelRect();
     painter.setClipRect(rect);
     painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_caption);
@@ -223,7 +250,7 @@ QRect UserControl::LineShape::bounds() const
 void UserControl::LineShape::draw(QPainter &painter) const
 {
     drawOpenLine(painter, onPixels(m_x1, m_y1), onPixels(m_x2, m_y2),
-                 QColor(m_owner.translateColor(m_color)));
+                 QColor(translateColor(m_color)));
 }
 
 // ---- icon box
@@ -231,6 +258,7 @@ void UserControl::LineShape::draw(QPainter &painter) const
 UserControl::IconBox::IconBox(UserControl &owner)
     : QWidget(&owner)
     , Part(owner)
+    , m_image(std::make_unique<gdi::Surface>(0, 0, RGB(255, 255, 255)))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -238,12 +266,14 @@ UserControl::IconBox::IconBox(UserControl &owner)
     m_visible = false;
 }
 
+UserControl::IconBox::~IconBox() = default;
+
 std::unique_ptr<UserControl::IconBox> UserControl::IconBox::clone() const
 {
     auto copy = std::make_unique<IconBox>(m_owner);
     copy->m_backColor = m_backColor;
     copy->Move(m_left, m_top, m_width, m_height);
-    copy->m_image = m_image.copy();
+    BitBlt(copy->hDC(), 0, 0, ScaleWidth(), ScaleHeight(), hDC(), 0, 0, SRCCOPY);
     copy->setEnabled(isEnabled());
     return copy;
 }
@@ -274,28 +304,51 @@ void UserControl::IconBox::place()
     const QRect rect(onPixels(m_left, m_top),
                      QSize(int(std::lround(m_width)), int(std::lround(m_height))));
     setGeometry(rect);
-    if (m_image.size() != rect.size()) {
-        // A larger box keeps what was drawn and shows the back colour in the new area.
-        QImage image(rect.size().expandedTo(QSize(0, 0)), QImage::Format_RGB32);
-        image.fill(m_owner.translateColor(m_backColor));
-        if (!m_image.isNull() && !image.isNull()) {
-            QPainter painter(&image);
-            painter.drawImage(0, 0, m_image);
-        }
-        m_image = image;
+    const int w = std::max(rect.width(), 0);
+    const int h = std::max(rect.height(), 0);
+    if (m_image->width() != w || m_image->height() != h) {
+        // A new size keeps what was drawn and shows the back colour in any new area.
+        auto image = std::make_unique<gdi::Surface>(w, h, backRgb());
+        BitBlt(image->hdc(), 0, 0, m_image->width(), m_image->height(), m_image->hdc(), 0, 0,
+               SRCCOPY);
+        m_image = std::move(image);
     }
+}
+
+COLORREF UserControl::IconBox::backRgb() const
+{
+    const QRgb rgb = translateColor(m_backColor);
+    return RGB(BYTE(qRed(rgb)), BYTE(qGreen(rgb)), BYTE(qBlue(rgb)));
+}
+
+int UserControl::IconBox::ScaleWidth() const
+{
+    return m_image->width();
+}
+int UserControl::IconBox::ScaleHeight() const
+{
+    return m_image->height();
+}
+HDC UserControl::IconBox::hDC() const
+{
+    return m_image->hdc();
+}
+
+QImage UserControl::IconBox::image() const
+{
+    return gdi::toImage(m_image->hdc()).copy(0, 0, ScaleWidth(), ScaleHeight());
 }
 
 void UserControl::IconBox::setBackColor(OleColor color)
 {
     m_backColor = color;
-    m_image.fill(m_owner.translateColor(color));
+    m_image->fill(backRgb());
     update();
 }
 
 void UserControl::IconBox::clearPicture()
 {
-    m_image.fill(m_owner.translateColor(m_backColor));
+    m_image->fill(backRgb());
     update();
 }
 
@@ -314,12 +367,21 @@ void UserControl::IconBox::Refresh()
 void UserControl::IconBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_image);
+    painter.drawImage(0, 0, gdi::toImage(m_image->hdc()));
 }
 
-void UserControl::IconBox::mousePressEvent(QMouseEvent *event) { mouse(MouseKind::Down, event); }
-void UserControl::IconBox::mouseMoveEvent(QMouseEvent *event) { mouse(MouseKind::Move, event); }
-void UserControl::IconBox::mouseReleaseEvent(QMouseEvent *event) { mouse(MouseKind::Up, event); }
+void UserControl::IconBox::mousePressEvent(QMouseEvent *event)
+{
+    mouse(MouseKind::Down, event);
+}
+void UserControl::IconBox::mouseMoveEvent(QMouseEvent *event)
+{
+    mouse(MouseKind::Move, event);
+}
+void UserControl::IconBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    mouse(MouseKind::Up, event);
+}
 
 void UserControl::IconBox::mouse(MouseKind kind, QMouseEvent *event)
 {
@@ -359,25 +421,40 @@ void UserControl::setBackColor(OleColor color)
     update();
 }
 
-void UserControl::setPicture(const QImage &picture)
+void UserControl::setPicture(PicturePtr picture)
 {
-    m_picture = picture;
+    m_picture = std::move(picture);
+    m_pictureImage = QImage();
+    if (m_picture && m_picture->Type() == PICTYPE_BITMAP) {
+        m_pictureImage = gdi::toImage(m_picture->bitmap());
+    } else if (m_picture && m_picture->Type() == PICTYPE_ICON) {
+        const QSize size = pictureSize(*m_picture);
+        const QRgb back = translateColor(m_backColor);
+        gdi::Surface surface(size.width(), size.height(),
+                             RGB(BYTE(qRed(back)), BYTE(qGreen(back)), BYTE(qBlue(back))));
+        DrawIconEx(surface.hdc(), 0, 0, m_picture->icon(), 0, 0, 0, nullptr, DI_NORMAL);
+        m_pictureImage = gdi::toImage(surface.hdc());
+    }
     update();
 }
 
-QRgb UserControl::translateColor(OleColor color) const
+QRgb UserControl::translateColor(OleColor color)
 {
-    if (m_translator)
-        return m_translator(color);
-    if (color & 0x80000000u)
-        return systemColor(int(color & 0xFF));
-    return qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    COLORREF rgb = 0;
+    if (OleTranslateColor(color, nullptr, &rgb) != S_OK)
+        return qRgb(0, 0, 0);
+    return qRgb(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-void UserControl::setColorTranslator(ColorTranslator translator)
+QSize UserControl::pictureSize(const StdPicture &picture)
 {
-    m_translator = std::move(translator);
-    update();
+    HDC screen = GetDC(nullptr);
+    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+    const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    // 2540 HiMetric units (0.01 mm) to the inch.
+    return QSize(int(std::lround(double(picture.Width()) * dpiX / 2540)),
+                 int(std::lround(double(picture.Height()) * dpiY / 2540)));
 }
 
 void UserControl::clearSurface()
@@ -387,14 +464,13 @@ void UserControl::clearSurface()
     if (m_surface.isNull())
         return;
     m_surface.fill(translateColor(m_backColor));
-    if (!m_picture.isNull()) {
+    if (!m_pictureImage.isNull()) {
         QPainter painter(&m_surface);
-        painter.drawImage(0, 0, m_picture);
+        painter.drawImage(0, 0, m_pictureImage);
     }
 }
 
-void UserControl::Line(double x1, double y1, double x2, double y2, OleColor color,
-                       LineStyle style)
+void UserControl::Line(double x1, double y1, double x2, double y2, OleColor color, LineStyle style)
 {
     if (m_surface.size() != size())
         clearSurface();
@@ -406,8 +482,12 @@ void UserControl::Line(double x1, double y1, double x2, double y2, OleColor colo
     const QPoint b = onPixels(x2, y2);
     const QRect box = QRect(a, b).normalized();
     switch (style) {
-    case LineStyle::Line: drawOpenLine(painter, a, b, c); break;
-    case LineStyle::BoxFilled: painter.fillRect(box, c); break;
+    case LineStyle::Line:
+        drawOpenLine(painter, a, b, c);
+        break;
+    case LineStyle::BoxFilled:
+        painter.fillRect(box, c);
+        break;
     case LineStyle::Box:
         painter.fillRect(QRect(box.topLeft(), QPoint(box.right(), box.top())), c);
         painter.fillRect(QRect(QPoint(box.left(), box.bottom()), box.bottomRight()), c);
@@ -432,7 +512,7 @@ void UserControl::ReleaseCapture()
     m_captured = false;
 }
 
-template<typename F> void UserControl::deliver(const char *handler, F &&call) noexcept
+template <typename F> void UserControl::deliver(const char *handler, F &&call) noexcept
 {
     try {
         call();
@@ -471,9 +551,18 @@ void UserControl::showEvent(QShowEvent *)
     deliver("UserControl_Show", [this] { UserControl_Show(); });
 }
 
-void UserControl::mousePressEvent(QMouseEvent *event) { surfaceMouse(MouseKind::Down, event); }
-void UserControl::mouseMoveEvent(QMouseEvent *event) { surfaceMouse(MouseKind::Move, event); }
-void UserControl::mouseReleaseEvent(QMouseEvent *event) { surfaceMouse(MouseKind::Up, event); }
+void UserControl::mousePressEvent(QMouseEvent *event)
+{
+    surfaceMouse(MouseKind::Down, event);
+}
+void UserControl::mouseMoveEvent(QMouseEvent *event)
+{
+    surfaceMouse(MouseKind::Move, event);
+}
+void UserControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    surfaceMouse(MouseKind::Up, event);
+}
 
 const UserControl::Label *UserControl::labelAt(QPoint pos) const
 {
@@ -481,8 +570,8 @@ const UserControl::Label *UserControl::labelAt(QPoint pos) const
     for (const Lightweight *part : m_lightweights) {
         const auto *label = dynamic_cast<const Label *>(part);
         // Labels without mouse handlers let the pointer through to the surface.
-        if (!label || !label->Visible() || !label->Enabled() || !label->m_handlers
-            || !label->m_handlers->any() || !label->pixelRect().contains(pos))
+        if (!label || !label->Visible() || !label->Enabled() || !label->m_handlers ||
+            !label->m_handlers->any() || !label->pixelRect().contains(pos))
             continue;
         if (!hit || label->m_z > hit->m_z)
             hit = label;
@@ -528,7 +617,7 @@ void UserControl::dispatchPartMouse(const Part &part, MouseKind kind, std::int16
                                     std::int16_t shift, float x, float y)
 {
     const PartMouseHandlers &handlers = *part.m_handlers;
-    const PartMouseHandler &handler = kind == MouseKind::Down ? handlers.MouseDown
+    const PartMouseHandler &handler = kind == MouseKind::Down   ? handlers.MouseDown
                                       : kind == MouseKind::Move ? handlers.MouseMove
                                                                 : handlers.MouseUp;
     if (handler)
@@ -537,8 +626,8 @@ void UserControl::dispatchPartMouse(const Part &part, MouseKind kind, std::int16
 
 void UserControl::throwMissing(const QString &name, int index)
 {
-    throw rt::RuntimeError(ErrNoSuchElement, "Control array element '" + std::to_string(index)
-                                                 + "' doesn't exist (" + name.toStdString() + ")");
+    throw rt::RuntimeError(ErrNoSuchElement, "Control array element '" + std::to_string(index) +
+                                                 "' doesn't exist (" + name.toStdString() + ")");
 }
 
 void UserControl::throwAlreadyLoaded()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StdPicture.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -13,6 +15,10 @@
 class QMouseEvent;
 class QPainter;
 
+namespace gdi {
+class Surface;
+}
+
 // The forms runtime's user-control object: a child window of its host with a drawing surface
 // measured in pixels, a background colour and an optional background picture, and design-time
 // parts. Parts come as part arrays whose element 0 is a hidden template; loading element n makes
@@ -22,8 +28,8 @@ class QPainter;
 // the graphics methods drew, in their drawing order. Icon boxes are small child windows, each
 // with its own persistent off-screen image that it shows when painted or refreshed.
 //
-// Colours are OLE colours (&H00BBGGRR, or &H800000nn for a system colour); the owner decides how
-// system colours translate by setting a colour translator.
+// Colours are OLE colours (&H00BBGGRR, or &H800000nn for a system colour), translated as the
+// raster layer translates them, so that parts and painted pictures agree.
 class UserControl : public QWidget
 {
     Q_OBJECT
@@ -32,16 +38,14 @@ public:
     static constexpr double twipsToPixels(double twips) { return twips / TwipsPerPixel; }
 
     using OleColor = std::uint32_t;
-    using ColorTranslator = std::function<QRgb(OleColor)>;
     // (Index, Button, Shift, X, Y) as the runtime raised a part's mouse events.
-    using PartMouseHandler =
-        std::function<void(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
-                            float &X, float &Y)>;
+    using PartMouseHandler = std::function<void(std::int16_t Index, std::int16_t &Button,
+                                                std::int16_t &Shift, float &X, float &Y)>;
 
     enum class MouseKind { Down, Move, Up };
     enum class LineStyle { Line, Box, BoxFilled };
 
-    template<typename T> class PartArray;
+    template <typename T> class PartArray;
 
     struct PartMouseHandlers
     {
@@ -62,7 +66,10 @@ public:
         virtual void setVisible(bool visible);
 
     protected:
-        explicit Part(UserControl &owner) : m_owner(owner) {}
+        explicit Part(UserControl &owner)
+            : m_owner(owner)
+        {
+        }
         // The surface pixels the part covers; an invalid rectangle stands for all of them.
         virtual QRect bounds() const { return {}; }
         void changed();
@@ -72,7 +79,7 @@ public:
         const PartMouseHandlers *m_handlers = nullptr;
         bool m_visible = true;
 
-        template<typename T> friend class PartArray;
+        template <typename T> friend class PartArray;
         friend class UserControl;
     };
 
@@ -93,7 +100,10 @@ public:
     class Label : public Lightweight
     {
     public:
-        explicit Label(UserControl &owner) : Lightweight(owner) {}
+        explicit Label(UserControl &owner)
+            : Lightweight(owner)
+        {
+        }
         std::unique_ptr<Label> clone() const;
 
         double Left() const { return m_left; }
@@ -137,7 +147,10 @@ public:
     class LineShape : public Lightweight
     {
     public:
-        explicit LineShape(UserControl &owner) : Lightweight(owner) {}
+        explicit LineShape(UserControl &owner)
+            : Lightweight(owner)
+        {
+        }
         std::unique_ptr<LineShape> clone() const;
 
         double X1() const { return m_x1; }
@@ -156,10 +169,14 @@ public:
     };
 
     // A picture box used only as a holder: never shown, no window.
-    template<typename PictureT> class PictureHolder : public Part
+    template <typename PictureT> class PictureHolder : public Part
     {
     public:
-        explicit PictureHolder(UserControl &owner) : Part(owner) { m_visible = false; }
+        explicit PictureHolder(UserControl &owner)
+            : Part(owner)
+        {
+            m_visible = false;
+        }
         std::unique_ptr<PictureHolder> clone() const
         {
             auto copy = std::make_unique<PictureHolder>(m_owner);
@@ -181,10 +198,11 @@ public:
     class IconBox;
 
     // A part array: element 0 is the design-time template and lives as long as the control.
-    template<typename T> class PartArray
+    template <typename T> class PartArray
     {
     public:
-        PartArray(QString name, std::unique_ptr<T> element0) : m_name(std::move(name))
+        PartArray(QString name, std::unique_ptr<T> element0)
+            : m_name(std::move(name))
         {
             element0->m_index = 0;
             element0->m_handlers = &m_handlers;
@@ -241,12 +259,15 @@ public:
 
     OleColor BackColor() const { return m_backColor; }
     void setBackColor(OleColor color);
-    // The background picture, drawn at the surface's top-left corner; a null image is none.
-    const QImage &Picture() const { return m_picture; }
-    void setPicture(const QImage &picture);
+    // The background picture, drawn at the surface's top-left corner at its own size; null or
+    // an empty picture is none.
+    const PicturePtr &Picture() const { return m_picture; }
+    void setPicture(PicturePtr picture);
 
-    QRgb translateColor(OleColor color) const;
-    void setColorTranslator(ColorTranslator translator);
+    // A colour as the screen shows it; a colour that does not translate shows black.
+    static QRgb translateColor(OleColor color);
+    // A picture's own size in pixels at the screen's resolution.
+    static QSize pictureSize(const StdPicture &picture);
 
     // Graphics method on the surface; the end point of a plain line is not drawn, boxes include
     // both corners.
@@ -280,7 +301,7 @@ private:
     static void throwDesignTimeUnload();
 
     // Runs one event handler; an error has no caller to go to, so it stops here.
-    template<typename F> void deliver(const char *handler, F &&call) noexcept;
+    template <typename F> void deliver(const char *handler, F &&call) noexcept;
 
     void surfaceMouse(MouseKind kind, QMouseEvent *event);
     void dispatchSurfaceMouse(MouseKind kind, std::int16_t button, std::int16_t shift, QPointF pos);
@@ -290,9 +311,9 @@ private:
     void clearSurface();
 
     OleColor m_backColor = 0x8000000F;
-    QImage m_picture;
+    PicturePtr m_picture;
+    QImage m_pictureImage;
     QImage m_surface;
-    ColorTranslator m_translator;
     bool m_captured = false;
     std::vector<Lightweight *> m_lightweights;
     long long m_topZ = 0;
@@ -319,9 +340,10 @@ public:
     void setLeft(double v);
     void setTop(double v);
     void Move(double left, double top, double width, double height);
+    ~IconBox() override;
     // Inner size in pixels.
-    int ScaleWidth() const { return m_image.width(); }
-    int ScaleHeight() const { return m_image.height(); }
+    int ScaleWidth() const;
+    int ScaleHeight() const;
 
     OleColor BackColor() const { return m_backColor; }
     // As the runtime does, setting the back colour clears the image to it.
@@ -332,9 +354,9 @@ public:
     void setEnabled(bool enabled) { QWidget::setEnabled(enabled); }
     void setVisible(bool visible) override;
 
-    // The persistent image that drawing goes into.
-    QImage &image() { return m_image; }
-    const QImage &image() const { return m_image; }
+    // The drawing context of the persistent image, and a copy of the image.
+    HDC hDC() const;
+    QImage image() const;
     void Refresh();
     // How often the box was refreshed: the redraws of its look.
     long long refreshCount() const { return m_refreshCount; }
@@ -348,9 +370,10 @@ protected:
 private:
     void place();
     void mouse(MouseKind kind, QMouseEvent *event);
+    COLORREF backRgb() const;
 
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     OleColor m_backColor = 0x80000005;
-    QImage m_image;
+    std::unique_ptr<gdi::Surface> m_image;
     long long m_refreshCount = 0;
 };

@@ -325,6 +325,15 @@ HPALETTE CreateHalftonePalette(HDC hdc)
     return static_cast<HPALETTE>(insert(std::move(p)));
 }
 
+HPALETTE CreatePalette(const LOGPALETTE *palette)
+{
+    if (!palette || palette->palNumEntries == 0 || palette->palNumEntries > 1024)
+        return nullptr;
+    auto p = std::make_unique<Palette>();
+    p->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+    return static_cast<HPALETTE>(insert(std::move(p)));
+}
+
 HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL /*forceBackground*/)
 {
     Context *dc = context(hdc);

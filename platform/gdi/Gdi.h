@@ -43,6 +43,7 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD *colors);
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD *colors);
 
 HPALETTE CreateHalftonePalette(HDC hdc);
+HPALETTE CreatePalette(const LOGPALETTE *palette);  // 1 to 1024 entries
 HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL forceBackground);
 UINT RealizePalette(HDC hdc);
 

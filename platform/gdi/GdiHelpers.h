@@ -3,6 +3,7 @@
 #include "GdiTypes.h"
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 // The layer's own helpers, apart from the platform's routines.
@@ -22,6 +23,12 @@ struct LiveObjects {
 };
 
 LiveObjects liveObjects();
+
+inline std::ostream &operator<<(std::ostream &out, const LiveObjects &l)
+{
+    return out << "{contexts " << l.contexts << ", bitmaps " << l.bitmaps << ", sections " << l.sections
+               << ", brushes " << l.brushes << ", palettes " << l.palettes << ", icons " << l.icons << "}";
+}
 
 // A bitmap's pixels as 0xAARRGGBB, row by row from the top; alpha is 0xFF except for colour
 // bitmaps that carry an alpha channel. Monochrome gives black and white, sections go through

@@ -1,25 +1,15 @@
 #pragma once
 
+#include "WinTypes.h"
+
 #include <cstdint>
 
 // Types, structures and constants of the raster layer, shaped and named as the platform's.
 // Handles are opaque pointer-sized values into the layer's handle table; their values stay
 // below 2^31, so a handle also survives a trip through a 32-bit signed integer.
 
-using BOOL = int;
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using UINT = unsigned int;
-using HRESULT = std::int32_t;
 using COLORREF = DWORD;   // 0x00BBGGRR
 using OLE_COLOR = DWORD;  // 0x00BBGGRR, 0x800000nn (system colour), 0x0100iiii (palette index)
-
-#ifndef TRUE
-#define TRUE 1
-#define FALSE 0
-#endif
 
 struct HDC__;
 struct HBITMAP__;
@@ -35,9 +25,6 @@ using HICON = HICON__ *;
 using HWND = HWND__ *;
 using HGDIOBJ = void *;
 
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
@@ -48,13 +35,6 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
-
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
 
 struct RGBQUAD {
     BYTE rgbBlue;
@@ -98,6 +78,13 @@ struct PALETTEENTRY {
     BYTE peGreen;
     BYTE peBlue;
     BYTE peFlags;
+};
+
+// The entries follow the header; callers with more entries allocate more behind it.
+struct LOGPALETTE {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[1];
 };
 
 struct ICONINFO {

@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <cstdint>
 #include <vector>
@@ -298,8 +300,17 @@ PicturePtr loadIconImage(const Bytes &image)
 {
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (image.has(0, 8) && std::equal(pngSignature, pngSignature + 8, image.at(0, 8))) {
-        const QImage png = QImage::fromData(image.at(0, image.size()), static_cast<int>(image.size()), "PNG");
-        if (png.isNull() || png.width() > MaxIconSide || png.height() > MaxIconSide)
+        // The declared size is checked before anything is decoded.
+        QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(image.at(0, image.size())),
+                                                   static_cast<qsizetype>(image.size()));
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, "png");
+        const QSize declared = reader.size();
+        if (!declared.isValid() || declared.isEmpty() || declared.width() > MaxIconSide
+            || declared.height() > MaxIconSide)
+            invalidPicture();
+        const QImage png = reader.read();
+        if (png.isNull() || png.size() != declared)
             invalidPicture();
         HICON icon = gdi::createIconFromImage(png);
         if (!icon)

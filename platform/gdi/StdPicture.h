@@ -17,8 +17,6 @@ constexpr int DISPID_PICT_TYPE = 3;
 constexpr int DISPID_PICT_WIDTH = 4;
 constexpr int DISPID_PICT_HEIGHT = 5;
 
-using OLE_HANDLE = std::intptr_t;
-
 // A picture object: an empty picture, a bitmap or an icon, with its size in HiMetric units.
 // It owns its handle when made with own = true (as LoadPicture's pictures do) and frees it when
 // the last reference goes; painters only borrow it.

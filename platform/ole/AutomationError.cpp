@@ -15,20 +15,30 @@ int errorNumberFromHresult(HRESULT hr)
     if (((u >> 16) & 0x7FFF) == FACILITY_CONTROL)
         return int(u & 0xFFFF);
     switch (hr) {
-    case DISP_E_OVERFLOW: return rt::ErrOverflow;
-    case DISP_E_TYPEMISMATCH: return rt::ErrTypeMismatch;
-    case DISP_E_BADINDEX: return rt::ErrSubscriptOutOfRange;
+    case DISP_E_OVERFLOW:
+        return rt::ErrOverflow;
+    case DISP_E_TYPEMISMATCH:
+        return rt::ErrTypeMismatch;
+    case DISP_E_BADINDEX:
+        return rt::ErrSubscriptOutOfRange;
     case DISP_E_MEMBERNOTFOUND:
-    case DISP_E_UNKNOWNNAME: return rt::ErrObjectDoesntSupport;
-    case DISP_E_BADPARAMCOUNT: return 450;
-    case DISP_E_PARAMNOTOPTIONAL: return 449;
-    case E_OUTOFMEMORY: return rt::ErrOutOfMemory;
-    case E_INVALIDARG: return rt::ErrInvalidProcedureCall;
+    case DISP_E_UNKNOWNNAME:
+        return rt::ErrObjectDoesntSupport;
+    case DISP_E_BADPARAMCOUNT:
+        return 450;
+    case DISP_E_PARAMNOTOPTIONAL:
+        return 449;
+    case E_OUTOFMEMORY:
+        return rt::ErrOutOfMemory;
+    case E_INVALIDARG:
+        return rt::ErrInvalidProcedureCall;
     case REGDB_E_CLASSNOTREG:
     case CLASS_E_CLASSNOTAVAILABLE:
     case CO_E_DLLNOTFOUND:
-    case CO_E_ERRORINDLL: return rt::ErrCantCreateObject;
-    default: return 440; // "Automation error"
+    case CO_E_ERRORINDLL:
+        return rt::ErrCantCreateObject;
+    default:
+        return 440; // "Automation error"
     }
 }
 

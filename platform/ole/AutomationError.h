@@ -20,7 +20,7 @@ void clearExcepInfo(EXCEPINFO *info);
 
 // Runs one member's body on the server side: a runtime error comes back as DISP_E_EXCEPTION
 // with its number and text in 'info'; nothing escapes across the binary boundary.
-template<typename Body>
+template <typename Body>
 HRESULT runMember(EXCEPINFO *info, const QString &source, Body &&body) noexcept
 {
     try {

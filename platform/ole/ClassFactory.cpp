@@ -33,7 +33,10 @@ HRESULT ClassFactory::QueryInterface(REFIID riid, void **ppv)
     return E_NOINTERFACE;
 }
 
-ULONG ClassFactory::AddRef() { return ++m_refs; }
+ULONG ClassFactory::AddRef()
+{
+    return ++m_refs;
+}
 
 ULONG ClassFactory::Release()
 {

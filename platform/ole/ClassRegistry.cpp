@@ -32,11 +32,15 @@ QJsonObject section(const QJsonObject &root, const QString &name, const QString 
     if (v.isUndefined())
         return {};
     if (!v.isObject())
-        fail(QStringLiteral("The class registry %1 is damaged: \"%2\" is not an object").arg(path, name));
+        fail(QStringLiteral("The class registry %1 is damaged: \"%2\" is not an object")
+                 .arg(path, name));
     return v.toObject();
 }
 
-QString guidText(const GUID &g) { return guidToString(g); }
+QString guidText(const GUID &g)
+{
+    return guidToString(g);
+}
 
 GUID guidOf(const QJsonObject &o, const QString &key)
 {
@@ -47,8 +51,8 @@ GUID guidOf(const QJsonObject &o, const QString &key)
 
 QString ClassRegistry::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/ole/classes.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/ole/classes.json");
 }
 
 ClassRegistry::ClassRegistry(const QString &path)
@@ -62,12 +66,14 @@ QJsonObject ClassRegistry::load() const
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("The class registry %1 cannot be read: %2").arg(m_path, file.errorString()));
+        fail(QStringLiteral("The class registry %1 cannot be read: %2")
+                 .arg(m_path, file.errorString()));
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
         fail(QStringLiteral("The class registry %1 is damaged: %2 at offset %3")
-                 .arg(m_path, error.errorString()).arg(error.offset));
+                 .arg(m_path, error.errorString())
+                 .arg(error.offset));
     if (!doc.isObject())
         fail(QStringLiteral("The class registry %1 is damaged: no top-level object").arg(m_path));
     const QJsonObject root = doc.object();
@@ -81,14 +87,15 @@ void ClassRegistry::save(const QJsonObject &root) const
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("The class registry %1 cannot be written: %2").arg(m_path, file.errorString()));
+        fail(QStringLiteral("The class registry %1 cannot be written: %2")
+                 .arg(m_path, file.errorString()));
     file.write(QJsonDocument(root).toJson());
     if (!file.commit())
-        fail(QStringLiteral("The class registry %1 cannot be written: %2").arg(m_path, file.errorString()));
+        fail(QStringLiteral("The class registry %1 cannot be written: %2")
+                 .arg(m_path, file.errorString()));
 }
 
-template<typename Change>
-void ClassRegistry::update(Change &&change)
+template <typename Change> void ClassRegistry::update(Change &&change)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QLockFile lock(m_path + QStringLiteral(".lock"));

@@ -20,12 +20,12 @@ public:
         CLSID clsid{};
         QString name;
         QString progId;
-        QString library;        // the server library's path
+        QString library; // the server library's path
         CLSID typeLib{};
         QString typeLibVersion; // "1.0"
         bool control = false;
         DWORD miscStatus = 0;
-        QString toolboxBitmap;  // "library path,resource id"
+        QString toolboxBitmap; // "library path,resource id"
     };
     struct TypeLibEntry
     {
@@ -65,8 +65,7 @@ public:
 private:
     QJsonObject load() const;
     void save(const QJsonObject &root) const;
-    template<typename Change>
-    void update(Change &&change);
+    template <typename Change> void update(Change &&change);
 
     QString m_path;
 };

@@ -48,7 +48,8 @@ HRESULT getClassObject(REFCLSID clsid, REFIID riid, void **ppv, Failure &failure
     }
     const QFileInfo info(entry->library);
     if (!info.exists()) {
-        failure = {CO_E_DLLNOTFOUND, QStringLiteral("The library %1 is missing").arg(entry->library)};
+        failure = {CO_E_DLLNOTFOUND,
+                   QStringLiteral("The library %1 is missing").arg(entry->library)};
         return failure.hr;
     }
     const QString key = info.canonicalFilePath();
@@ -63,11 +64,13 @@ HRESULT getClassObject(REFCLSID clsid, REFIID riid, void **ppv, Failure &failure
         }
         LoadedLibrary lib;
         lib.handle = handle;
-        lib.getClassObject = reinterpret_cast<DllGetClassObjectFunc>(dlsym(handle, "DllGetClassObject"));
+        lib.getClassObject =
+            reinterpret_cast<DllGetClassObjectFunc>(dlsym(handle, "DllGetClassObject"));
         lib.canUnloadNow = reinterpret_cast<DllCanUnloadNowFunc>(dlsym(handle, "DllCanUnloadNow"));
         if (!lib.getClassObject) {
             dlclose(handle);
-            failure = {CO_E_ERRORINDLL, QStringLiteral("The library %1 is no object server").arg(key)};
+            failure = {CO_E_ERRORINDLL,
+                       QStringLiteral("The library %1 is no object server").arg(key)};
             return failure.hr;
         }
         it = libraries.emplace(key, lib).first;
@@ -93,13 +96,15 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, void *, REFIID riid,
     return getClassObject(rclsid, riid, ppv, failure);
 }
 
-HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD clsContext, REFIID riid, void **ppv)
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD clsContext, REFIID riid,
+                         void **ppv)
 {
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
     ole::ComPtr<IClassFactory> factory;
-    const HRESULT hr = CoGetClassObject(rclsid, clsContext, nullptr, IID_IClassFactory, factory.putVoid());
+    const HRESULT hr =
+        CoGetClassObject(rclsid, clsContext, nullptr, IID_IClassFactory, factory.putVoid());
     if (FAILED(hr))
         return hr;
     return factory->CreateInstance(pUnkOuter, riid, ppv);
@@ -142,18 +147,19 @@ ComPtr<IUnknown> createInstance(const CLSID &clsid, const IID &iid)
     HRESULT hr = getClassObject(clsid, IID_IClassFactory, factory.putVoid(), failure);
     if (FAILED(hr)) {
         throw rt::RuntimeError(rt::ErrCantCreateObject,
-                               (rt::standardErrorText(rt::ErrCantCreateObject) + ": ")
-                                   + failure.text.toStdString());
+                               (rt::standardErrorText(rt::ErrCantCreateObject) + ": ") +
+                                   failure.text.toStdString());
     }
     ComPtr<IUnknown> object;
     hr = factory->CreateInstance(nullptr, iid, object.putVoid());
     if (FAILED(hr)) {
-        throw rt::RuntimeError(rt::ErrCantCreateObject,
-                               QStringLiteral("%1: the class factory of %2 failed (0x%3)")
-                                   .arg(QString::fromStdString(rt::standardErrorText(rt::ErrCantCreateObject)),
-                                        guidToString(clsid))
-                                   .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0'))
-                                   .toStdString());
+        throw rt::RuntimeError(
+            rt::ErrCantCreateObject,
+            QStringLiteral("%1: the class factory of %2 failed (0x%3)")
+                .arg(QString::fromStdString(rt::standardErrorText(rt::ErrCantCreateObject)),
+                     guidToString(clsid))
+                .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0'))
+                .toStdString());
     }
     return object;
 }

@@ -9,8 +9,10 @@
 // library stays loaded until CoFreeUnusedLibraries finds that DllCanUnloadNow allows it.
 constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
 
-HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, void *reserved, REFIID riid, void **ppv);
-HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD clsContext, REFIID riid, void **ppv);
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, void *reserved, REFIID riid,
+                         void **ppv);
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown *pUnkOuter, DWORD clsContext, REFIID riid,
+                         void **ppv);
 HRESULT CLSIDFromProgID(LPCOLESTR progId, CLSID *clsid);
 void CoFreeUnusedLibraries();
 

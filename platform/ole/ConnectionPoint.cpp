@@ -25,8 +25,14 @@ HRESULT ConnectionPoint::QueryInterface(REFIID riid, void **ppv)
     return E_NOINTERFACE;
 }
 
-ULONG ConnectionPoint::AddRef() { return m_container->AddRef(); }
-ULONG ConnectionPoint::Release() { return m_container->Release(); }
+ULONG ConnectionPoint::AddRef()
+{
+    return m_container->AddRef();
+}
+ULONG ConnectionPoint::Release()
+{
+    return m_container->Release();
+}
 
 HRESULT ConnectionPoint::GetConnectionInterface(IID *pIID)
 {
@@ -55,8 +61,8 @@ HRESULT ConnectionPoint::Advise(IUnknown *pUnkSink, DWORD *pdwCookie)
     // The sink answers for the outgoing interface itself or, for an event dispinterface,
     // as a plain IDispatch.
     ComPtr<IUnknown> sink;
-    if (FAILED(pUnkSink->QueryInterface(m_iid, sink.putVoid()))
-        && FAILED(pUnkSink->QueryInterface(IID_IDispatch, sink.putVoid())))
+    if (FAILED(pUnkSink->QueryInterface(m_iid, sink.putVoid())) &&
+        FAILED(pUnkSink->QueryInterface(IID_IDispatch, sink.putVoid())))
         return CONNECT_E_CANNOTCONNECT;
     const DWORD cookie = m_nextCookie++;
     m_connections.push_back({cookie, std::move(sink)});
@@ -99,7 +105,8 @@ void ConnectionPoint::fire(DISPID id, DISPPARAMS &params)
         auto *dispatch = static_cast<IDispatch *>(sink.get());
         EXCEPINFO info{};
         UINT argErr = 0;
-        dispatch->Invoke(id, GUID_NULL, LOCALE_EN_US, DISPATCH_METHOD, &params, nullptr, &info, &argErr);
+        dispatch->Invoke(id, GUID_NULL, LOCALE_EN_US, DISPATCH_METHOD, &params, nullptr, &info,
+                         &argErr);
         clearExcepInfo(&info);
     }
 }

@@ -24,7 +24,8 @@ Variant invokeMember(IDispatch *object, DISPID id, WORD flags, std::vector<Varia
     VariantInit(&result);
     EXCEPINFO info{};
     UINT argErr = 0;
-    const HRESULT hr = object->Invoke(id, GUID_NULL, LOCALE_EN_US, flags, &params, &result, &info, &argErr);
+    const HRESULT hr =
+        object->Invoke(id, GUID_NULL, LOCALE_EN_US, flags, &params, &result, &info, &argErr);
     // A callee may coerce a by-value argument in place, freeing what it held: the argument
     // then owns the new value, and the old one must not be freed again.
     for (std::size_t i = 0; i < args.size(); ++i)

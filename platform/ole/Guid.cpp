@@ -4,7 +4,8 @@ namespace ole {
 
 QString guidToString(const GUID &g)
 {
-    QString text = QStringLiteral("{%1-%2-%3-").arg(g.Data1, 8, 16, QLatin1Char('0'))
+    QString text = QStringLiteral("{%1-%2-%3-")
+                       .arg(g.Data1, 8, 16, QLatin1Char('0'))
                        .arg(g.Data2, 4, 16, QLatin1Char('0'))
                        .arg(g.Data3, 4, 16, QLatin1Char('0'));
     for (int i = 0; i < 8; ++i) {

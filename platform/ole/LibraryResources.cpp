@@ -18,8 +18,8 @@ std::optional<QByteArray> resourceSection(const QByteArray &file)
     if (file.size() < qsizetype(sizeof header))
         return std::nullopt;
     std::memcpy(&header, file.constData(), sizeof header);
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64
-        || header.e_shentsize != sizeof(Elf64_Shdr))
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr))
         return std::nullopt;
     auto sectionAt = [&](std::uint64_t index, Elf64_Shdr &out) {
         const std::uint64_t at = header.e_shoff + index * sizeof(Elf64_Shdr);
@@ -37,7 +37,8 @@ std::optional<QByteArray> resourceSection(const QByteArray &file)
             continue;
         const char *name = file.constData() + names.sh_offset + s.sh_name;
         const std::size_t room = names.sh_size - s.sh_name;
-        if (strnlen(name, room) == sizeof kSectionName - 1 && std::memcmp(name, kSectionName, sizeof kSectionName - 1) == 0)
+        if (strnlen(name, room) == sizeof kSectionName - 1 &&
+            std::memcmp(name, kSectionName, sizeof kSectionName - 1) == 0)
             return file.mid(qsizetype(s.sh_offset), qsizetype(s.sh_size));
     }
     return std::nullopt;
@@ -45,7 +46,8 @@ std::optional<QByteArray> resourceSection(const QByteArray &file)
 
 } // namespace
 
-std::optional<QByteArray> readLibraryResource(const QString &libraryPath, const QString &type, int id)
+std::optional<QByteArray> readLibraryResource(const QString &libraryPath, const QString &type,
+                                              int id)
 {
     QFile f(libraryPath);
     if (!f.open(QIODevice::ReadOnly))

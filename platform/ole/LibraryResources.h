@@ -11,7 +11,8 @@ namespace ole {
 // the library: a build step puts them into the ELF section ".ole_resources" as a small
 // directory ("OLERSRC1", a count, then per entry a 16-byte type name, an id, a size and the
 // data padded to 8 bytes).
-std::optional<QByteArray> readLibraryResource(const QString &libraryPath, const QString &type, int id);
+std::optional<QByteArray> readLibraryResource(const QString &libraryPath, const QString &type,
+                                              int id);
 
 // The section's bytes for a set of resources, for the build step that makes it.
 struct ResourceEntry

@@ -4,19 +4,14 @@
 // them so that any host written to that layout can drive our objects. Names follow the
 // platform's own; our helpers live in namespace ole.
 
+#include <WinTypes.h>
+
 #include <cstdint>
 
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
 using ULONG = std::uint32_t;
-using LONG = std::int32_t;
-using UINT = std::uint32_t;
 using INT = std::int32_t;
 using SHORT = std::int16_t;
 using USHORT = std::uint16_t;
-using BOOL = std::int32_t;
-using HRESULT = std::int32_t;
 using SCODE = std::int32_t;
 using LCID = std::uint32_t;
 using DISPID = std::int32_t;
@@ -29,11 +24,7 @@ using LPOLESTR = OLECHAR *;
 using LPCOLESTR = const OLECHAR *;
 // Text preceded by its 32-bit byte length; the pointer addresses the first character.
 using BSTR = OLECHAR *;
-// Window handles across the boundary carry a QWidget pointer.
-using OLE_HANDLE = std::uintptr_t;
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 
@@ -64,11 +55,19 @@ constexpr bool operator==(const GUID &a, const GUID &b)
 
 constexpr GUID GUID_NULL = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-constexpr HRESULT toHresult(std::uint32_t v) { return static_cast<HRESULT>(v); }
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
+constexpr HRESULT toHresult(std::uint32_t v)
+{
+    return static_cast<HRESULT>(v);
+}
 
-constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT E_NOTIMPL = toHresult(0x80004001);
 constexpr HRESULT E_NOINTERFACE = toHresult(0x80004002);
@@ -76,7 +75,6 @@ constexpr HRESULT E_POINTER = toHresult(0x80004003);
 constexpr HRESULT E_FAIL = toHresult(0x80004005);
 constexpr HRESULT E_UNEXPECTED = toHresult(0x8000FFFF);
 constexpr HRESULT E_OUTOFMEMORY = toHresult(0x8007000E);
-constexpr HRESULT E_INVALIDARG = toHresult(0x80070057);
 constexpr HRESULT CLASS_E_NOAGGREGATION = toHresult(0x80040110);
 constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = toHresult(0x80040111);
 constexpr HRESULT REGDB_E_CLASSNOTREG = toHresult(0x80040154);
@@ -185,7 +183,8 @@ struct VARIANT
         BSTR *pbstrVal;
         VARIANT *pvarVal;
         void *byref;
-        struct {
+        struct
+        {
             void *pvRecord;
             void *pRecInfo;
         } brecord;
@@ -215,10 +214,9 @@ struct EXCEPINFO
     SCODE scode;
 };
 
-struct RECT
+// A counted array of identities; the callee allocates it with CoTaskMemAlloc, the caller frees it.
+struct CAUUID
 {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
+    ULONG cElems;
+    GUID *pElems;
 };

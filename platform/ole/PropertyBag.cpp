@@ -22,7 +22,10 @@ HRESULT PropertyBag::QueryInterface(REFIID riid, void **ppv)
     return E_NOINTERFACE;
 }
 
-ULONG PropertyBag::AddRef() { return ++m_refs; }
+ULONG PropertyBag::AddRef()
+{
+    return ++m_refs;
+}
 
 ULONG PropertyBag::Release()
 {

@@ -12,11 +12,21 @@ constexpr std::int32_t kMagic = 0x5446534D; // "MSFT"
 constexpr int kHeaderSize = 0x54;
 constexpr int kTypeInfoSize = 0x64;
 constexpr int kSegmentCount = 15;
-enum Segment { TypeInfoTab = 0, ImpInfo = 1, ImpFiles = 2, RefTab = 3, GuidTab = 5, NameTab = 7, StringTab = 8, TypeDescTab = 9 };
+enum Segment {
+    TypeInfoTab = 0,
+    ImpInfo = 1,
+    ImpFiles = 2,
+    RefTab = 3,
+    GuidTab = 5,
+    NameTab = 7,
+    StringTab = 8,
+    TypeDescTab = 9
+};
 
 [[noreturn]] void bad(const char *what)
 {
-    throw rt::RuntimeError(rt::ErrInvalidProcedureCall, std::string("Not a valid type library: ") + what);
+    throw rt::RuntimeError(rt::ErrInvalidProcedureCall,
+                           std::string("Not a valid type library: ") + what);
 }
 
 } // namespace
@@ -51,8 +61,14 @@ void TypeLibrary::put32(qsizetype offset, std::int32_t value)
     std::memcpy(m_data.data() + offset, &value, 4);
 }
 
-qsizetype TypeLibrary::segment(int index) const { return i32(m_segDir + index * 16); }
-qsizetype TypeLibrary::segmentLength(int index) const { return i32(m_segDir + index * 16 + 4); }
+qsizetype TypeLibrary::segment(int index) const
+{
+    return i32(m_segDir + index * 16);
+}
+qsizetype TypeLibrary::segmentLength(int index) const
+{
+    return i32(m_segDir + index * 16 + 4);
+}
 
 QString TypeLibrary::nameAt(std::int32_t offset) const
 {
@@ -99,7 +115,8 @@ TypeLibrary::TypeDesc TypeLibrary::typeDesc(std::int32_t dataType) const
     out.vt = VARTYPE(i32(base) & 0xFFFF);
     if (out.vt == VT_PTR) {
         const std::int32_t inner = i32(base + 4);
-        out.pointee = inner < 0 ? VARTYPE(inner & 0xFFFF) : VARTYPE(i32(segment(TypeDescTab) + inner) & 0xFFFF);
+        out.pointee = inner < 0 ? VARTYPE(inner & 0xFFFF)
+                                : VARTYPE(i32(segment(TypeDescTab) + inner) & 0xFFFF);
     }
     return out;
 }
@@ -261,7 +278,8 @@ void TypeLibrary::setTypeFlags(const QString &typeName, DWORD newFlags)
 void TypeLibrary::setTypeVersion(const QString &typeName, WORD major, WORD minor)
 {
     Type &t = typeNamed(typeName);
-    put32(t.recordOffset + 14 * 4, std::int32_t(std::uint32_t(major) | (std::uint32_t(minor) << 16)));
+    put32(t.recordOffset + 14 * 4,
+          std::int32_t(std::uint32_t(major) | (std::uint32_t(minor) << 16)));
     t.majorVersion = major;
     t.minorVersion = minor;
 }
@@ -297,7 +315,8 @@ void TypeLibrary::moveType(const QString &typeName, int newIndex)
             bad("type records out of order");
     }
     if (oldIndex < 0 || newIndex < 0 || newIndex >= count)
-        throw rt::RuntimeError(rt::ErrSubscriptOutOfRange, "Cannot move type " + typeName.toStdString());
+        throw rt::RuntimeError(rt::ErrSubscriptOutOfRange,
+                               "Cannot move type " + typeName.toStdString());
     // order[n] is the old index of the type that ends up at n.
     std::vector<int> order;
     for (int i = 0; i < count; ++i) {
@@ -318,7 +337,9 @@ void TypeLibrary::moveType(const QString &typeName, int newIndex)
     const QByteArray records = m_data.mid(tab, qsizetype(count) * kTypeInfoSize);
     for (int n = 0; n < count; ++n) {
         const qsizetype at = tab + qsizetype(n) * kTypeInfoSize;
-        std::memcpy(m_data.data() + at, records.constData() + qsizetype(order[std::size_t(n)]) * kTypeInfoSize, kTypeInfoSize);
+        std::memcpy(m_data.data() + at,
+                    records.constData() + qsizetype(order[std::size_t(n)]) * kTypeInfoSize,
+                    kTypeInfoSize);
         // The type's own index sits in the high word of its kind.
         put32(at, (i32(at) & 0xFFFF) | (n << 16));
         const int kind = i32(at) & 0xF;
@@ -333,7 +354,8 @@ void TypeLibrary::moveType(const QString &typeName, int newIndex)
         put32(n, remap(i32(n)));
         n += 12 + (((i32(n + 8) & 0xFF) + 3) & ~3);
     }
-    for (qsizetype d = segment(TypeDescTab), end = d + segmentLength(TypeDescTab); d + 8 <= end; d += 8) {
+    for (qsizetype d = segment(TypeDescTab), end = d + segmentLength(TypeDescTab); d + 8 <= end;
+         d += 8) {
         if ((i32(d) & 0xFFFF) == VT_USERDEFINED)
             put32(d + 4, remap(i32(d + 4)));
     }

@@ -16,7 +16,16 @@ namespace ole {
 class TypeLibrary
 {
 public:
-    enum Kind { Enum = 0, Record = 1, Module = 2, Interface = 3, Dispatch = 4, CoClass = 5, Alias = 6, Union = 7 };
+    enum Kind {
+        Enum = 0,
+        Record = 1,
+        Module = 2,
+        Interface = 3,
+        Dispatch = 4,
+        CoClass = 5,
+        Alias = 6,
+        Union = 7
+    };
 
     struct TypeDesc
     {
@@ -25,9 +34,9 @@ public:
     };
     struct Param
     {
-        QString name;      // empty when the library gives none
+        QString name; // empty when the library gives none
         bool hasName = false;
-        DWORD flags = 0;   // PARAMFLAG_*
+        DWORD flags = 0; // PARAMFLAG_*
         TypeDesc type;
     };
     struct Function
@@ -44,8 +53,8 @@ public:
     };
     struct ImplType
     {
-        int flags = 0;   // IMPLTYPEFLAG_*
-        QString name;    // of a type in this library; empty for an imported one
+        int flags = 0; // IMPLTYPEFLAG_*
+        QString name;  // of a type in this library; empty for an imported one
         GUID guid{};
         bool imported = false;
     };

@@ -3,8 +3,8 @@
 #include "Bstr.h"
 
 #include <QByteArray>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -23,13 +23,16 @@ HRESULT VariantClear(VARIANT *v)
     if (!v)
         return E_INVALIDARG;
     switch (v->vt) {
-    case VT_BSTR: SysFreeString(v->bstrVal); break;
+    case VT_BSTR:
+        SysFreeString(v->bstrVal);
+        break;
     case VT_DISPATCH:
     case VT_UNKNOWN:
         if (v->punkVal)
             v->punkVal->Release();
         break;
-    default: break;
+    default:
+        break;
     }
     VariantInit(v);
     return S_OK;
@@ -43,7 +46,8 @@ HRESULT VariantCopy(VARIANT *dest, const VARIANT *src)
         return S_OK;
     VARIANT copy = *src;
     if (src->vt == VT_BSTR) {
-        copy.bstrVal = src->bstrVal ? SysAllocStringLen(src->bstrVal, SysStringLen(src->bstrVal)) : nullptr;
+        copy.bstrVal =
+            src->bstrVal ? SysAllocStringLen(src->bstrVal, SysStringLen(src->bstrVal)) : nullptr;
         if (src->bstrVal && !copy.bstrVal)
             return E_OUTOFMEMORY;
     } else if ((src->vt == VT_DISPATCH || src->vt == VT_UNKNOWN) && src->punkVal) {
@@ -66,14 +70,28 @@ HRESULT VariantCopyInd(VARIANT *dest, const VARIANT *src)
     VariantInit(&value);
     const VARTYPE base = VARTYPE(src->vt & ~VT_BYREF);
     switch (base) {
-    case VT_I2: value.iVal = *src->piVal; break;
-    case VT_I4: value.lVal = *src->plVal; break;
-    case VT_R4: value.fltVal = *src->pfltVal; break;
-    case VT_R8: value.dblVal = *src->pdblVal; break;
-    case VT_BOOL: value.boolVal = *src->pboolVal; break;
-    case VT_BSTR: value.bstrVal = *src->pbstrVal; break;
-    case VT_VARIANT: return VariantCopy(dest, src->pvarVal);
-    default: return DISP_E_BADVARTYPE;
+    case VT_I2:
+        value.iVal = *src->piVal;
+        break;
+    case VT_I4:
+        value.lVal = *src->plVal;
+        break;
+    case VT_R4:
+        value.fltVal = *src->pfltVal;
+        break;
+    case VT_R8:
+        value.dblVal = *src->pdblVal;
+        break;
+    case VT_BOOL:
+        value.boolVal = *src->pboolVal;
+        break;
+    case VT_BSTR:
+        value.bstrVal = *src->pbstrVal;
+        break;
+    case VT_VARIANT:
+        return VariantCopy(dest, src->pvarVal);
+    default:
+        return DISP_E_BADVARTYPE;
     }
     value.vt = base;
     // value borrows the referenced BSTR; VariantCopy makes dest's own.
@@ -111,7 +129,8 @@ bool isBlank(char16_t c)
 
 std::optional<ParsedNumber> parseNumber(const QString &input)
 {
-    const std::u16string_view all(reinterpret_cast<const char16_t *>(input.utf16()), std::size_t(input.size()));
+    const std::u16string_view all(reinterpret_cast<const char16_t *>(input.utf16()),
+                                  std::size_t(input.size()));
     std::size_t b = 0;
     std::size_t e = all.size();
     while (b < e && isBlank(all[b]))
@@ -125,7 +144,9 @@ std::optional<ParsedNumber> parseNumber(const QString &input)
     ParsedNumber out;
     if (s.size() >= 2 && s[0] == u'&') {
         const char16_t kind = s[1];
-        const int base = (kind == u'H' || kind == u'h') ? 16 : (kind == u'O' || kind == u'o') ? 8 : 0;
+        const int base = (kind == u'H' || kind == u'h')   ? 16
+                         : (kind == u'O' || kind == u'o') ? 8
+                                                          : 0;
         if (base == 0 || s.size() == 2)
             return std::nullopt;
         std::uint64_t v = 0;
@@ -254,21 +275,43 @@ HRESULT readSource(const VARIANT *src, Source &out)
     if (byRef && vt == VT_VARIANT)
         return readSource(src->pvarVal, out);
     switch (vt) {
-    case VT_EMPTY: out.kind = Source::Empty; return byRef ? DISP_E_BADVARTYPE : S_OK;
-    case VT_NULL: out.kind = Source::Null; return byRef ? DISP_E_BADVARTYPE : S_OK;
-    case VT_I2: out.kind = Source::Integer; out.number = byRef ? *src->piVal : src->iVal; return S_OK;
-    case VT_I4: out.kind = Source::Integer; out.number = byRef ? *src->plVal : src->lVal; return S_OK;
-    case VT_R4: out.kind = Source::Single; out.number = byRef ? *src->pfltVal : src->fltVal; return S_OK;
-    case VT_R8: out.kind = Source::Real; out.number = byRef ? *src->pdblVal : src->dblVal; return S_OK;
+    case VT_EMPTY:
+        out.kind = Source::Empty;
+        return byRef ? DISP_E_BADVARTYPE : S_OK;
+    case VT_NULL:
+        out.kind = Source::Null;
+        return byRef ? DISP_E_BADVARTYPE : S_OK;
+    case VT_I2:
+        out.kind = Source::Integer;
+        out.number = byRef ? *src->piVal : src->iVal;
+        return S_OK;
+    case VT_I4:
+        out.kind = Source::Integer;
+        out.number = byRef ? *src->plVal : src->lVal;
+        return S_OK;
+    case VT_R4:
+        out.kind = Source::Single;
+        out.number = byRef ? *src->pfltVal : src->fltVal;
+        return S_OK;
+    case VT_R8:
+        out.kind = Source::Real;
+        out.number = byRef ? *src->pdblVal : src->dblVal;
+        return S_OK;
     case VT_BOOL:
         out.kind = Source::Boolean;
         out.boolean = (byRef ? *src->pboolVal : src->boolVal) != 0;
         out.number = out.boolean ? -1 : 0;
         return S_OK;
-    case VT_BSTR: out.kind = Source::Text; out.text = ole::toQString(byRef ? *src->pbstrVal : src->bstrVal); return S_OK;
+    case VT_BSTR:
+        out.kind = Source::Text;
+        out.text = ole::toQString(byRef ? *src->pbstrVal : src->bstrVal);
+        return S_OK;
     case VT_DISPATCH:
-    case VT_UNKNOWN: out.kind = Source::Object; return S_OK;
-    default: return DISP_E_BADVARTYPE;
+    case VT_UNKNOWN:
+        out.kind = Source::Object;
+        return S_OK;
+    default:
+        return DISP_E_BADVARTYPE;
     }
 }
 
@@ -277,9 +320,12 @@ HRESULT readSource(const VARIANT *src, Source &out)
 HRESULT numberOf(const Source &s, int radixBits, double &value)
 {
     switch (s.kind) {
-    case Source::Empty: value = 0; return S_OK;
+    case Source::Empty:
+        value = 0;
+        return S_OK;
     case Source::Null:
-    case Source::Object: return DISP_E_TYPEMISMATCH;
+    case Source::Object:
+        return DISP_E_TYPEMISMATCH;
     case Source::Text: {
         const auto parsed = parseNumber(s.text);
         if (!parsed)
@@ -298,7 +344,9 @@ HRESULT numberOf(const Source &s, int radixBits, double &value)
         }
         return S_OK;
     }
-    default: value = s.number; return S_OK;
+    default:
+        value = s.number;
+        return S_OK;
     }
 }
 
@@ -344,7 +392,8 @@ HRESULT VariantChangeTypeEx(VARIANT *dest, const VARIANT *src, LCID, USHORT flag
     VariantInit(&result);
     double n = 0;
     switch (vt) {
-    case VT_EMPTY: break;
+    case VT_EMPTY:
+        break;
     case VT_NULL:
         if (s.kind != Source::Empty && s.kind != Source::Null)
             return DISP_E_TYPEMISMATCH;
@@ -355,7 +404,8 @@ HRESULT VariantChangeTypeEx(VARIANT *dest, const VARIANT *src, LCID, USHORT flag
         result.iVal = SHORT(n);
         break;
     case VT_I4:
-        if (FAILED(hr = numberOf(s, 32, n)) || FAILED(hr = toInteger(n, -2147483648.0, 2147483647.0, n)))
+        if (FAILED(hr = numberOf(s, 32, n)) ||
+            FAILED(hr = toInteger(n, -2147483648.0, 2147483647.0, n)))
             return hr;
         result.lVal = LONG(n);
         break;
@@ -390,26 +440,37 @@ HRESULT VariantChangeTypeEx(VARIANT *dest, const VARIANT *src, LCID, USHORT flag
     case VT_BSTR: {
         QString text;
         switch (s.kind) {
-        case Source::Empty: break;
+        case Source::Empty:
+            break;
         case Source::Null:
-        case Source::Object: return DISP_E_TYPEMISMATCH;
-        case Source::Integer: text = QString::number(qint64(s.number)); break;
-        case Source::Single: text = formatReal(s.number, 7); break;
-        case Source::Real: text = formatReal(s.number, 15); break;
+        case Source::Object:
+            return DISP_E_TYPEMISMATCH;
+        case Source::Integer:
+            text = QString::number(qint64(s.number));
+            break;
+        case Source::Single:
+            text = formatReal(s.number, 7);
+            break;
+        case Source::Real:
+            text = formatReal(s.number, 15);
+            break;
         case Source::Boolean:
             if (flags & VARIANT_ALPHABOOL)
                 text = s.boolean ? QStringLiteral("True") : QStringLiteral("False");
             else
                 text = s.boolean ? QStringLiteral("-1") : QStringLiteral("0");
             break;
-        case Source::Text: text = s.text; break;
+        case Source::Text:
+            text = s.text;
+            break;
         }
         result.bstrVal = ole::bstrFromQString(text);
         if (!result.bstrVal)
             return E_OUTOFMEMORY;
         break;
     }
-    default: return DISP_E_BADVARTYPE;
+    default:
+        return DISP_E_BADVARTYPE;
     }
     result.vt = vt;
     VariantClear(dest);

@@ -29,11 +29,29 @@ Variant convert(const VARIANT &value, VARTYPE vt)
     return out;
 }
 
-SHORT toInt16(const VARIANT &value) { return convert(value, VT_I2).get().iVal; }
-LONG toInt32(const VARIANT &value) { return convert(value, VT_I4).get().lVal; }
-float toSingle(const VARIANT &value) { return convert(value, VT_R4).get().fltVal; }
-double toDouble(const VARIANT &value) { return convert(value, VT_R8).get().dblVal; }
-bool toBool(const VARIANT &value) { return convert(value, VT_BOOL).get().boolVal != 0; }
-QString toText(const VARIANT &value) { return toQString(convert(value, VT_BSTR).get().bstrVal); }
+SHORT toInt16(const VARIANT &value)
+{
+    return convert(value, VT_I2).get().iVal;
+}
+LONG toInt32(const VARIANT &value)
+{
+    return convert(value, VT_I4).get().lVal;
+}
+float toSingle(const VARIANT &value)
+{
+    return convert(value, VT_R4).get().fltVal;
+}
+double toDouble(const VARIANT &value)
+{
+    return convert(value, VT_R8).get().dblVal;
+}
+bool toBool(const VARIANT &value)
+{
+    return convert(value, VT_BOOL).get().boolVal != 0;
+}
+QString toText(const VARIANT &value)
+{
+    return toQString(convert(value, VT_BSTR).get().bstrVal);
+}
 
 } // namespace ole

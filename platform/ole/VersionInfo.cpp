@@ -16,8 +16,14 @@ void pad4(QByteArray &b)
         b.append('\0');
 }
 
-void appendWord(QByteArray &b, WORD w) { b.append(reinterpret_cast<const char *>(&w), 2); }
-void appendDword(QByteArray &b, DWORD d) { b.append(reinterpret_cast<const char *>(&d), 4); }
+void appendWord(QByteArray &b, WORD w)
+{
+    b.append(reinterpret_cast<const char *>(&w), 2);
+}
+void appendDword(QByteArray &b, DWORD d)
+{
+    b.append(reinterpret_cast<const char *>(&d), 4);
+}
 
 void appendText(QByteArray &b, const QString &text)
 {
@@ -26,7 +32,8 @@ void appendText(QByteArray &b, const QString &text)
 }
 
 // wLength, wValueLength, wType, key, padding, value, padding, children.
-QByteArray node(const QString &key, WORD type, WORD valueLength, const QByteArray &value, const QByteArray &children)
+QByteArray node(const QString &key, WORD type, WORD valueLength, const QByteArray &value,
+                const QByteArray &children)
 {
     QByteArray b(6, '\0');
     appendText(b, key);
@@ -51,7 +58,10 @@ struct Node
     QList<Node> children;
 };
 
-[[noreturn]] void bad() { throw rt::RuntimeError(rt::ErrInvalidProcedureCall, "Not a valid version block"); }
+[[noreturn]] void bad()
+{
+    throw rt::RuntimeError(rt::ErrInvalidProcedureCall, "Not a valid version block");
+}
 
 WORD wordAt(const QByteArray &b, qsizetype at)
 {
@@ -98,8 +108,9 @@ Node parseNode(const QByteArray &b, qsizetype at, qsizetype limit)
 QByteArray VersionInfo::toBlock() const
 {
     QByteArray fixed;
-    for (DWORD d : {kSignature, DWORD(0x00010000), fileVersionMS, fileVersionLS, productVersionMS,
-                    productVersionLS, DWORD(0x3F), DWORD(0), fileOS, fileType, DWORD(0), DWORD(0), DWORD(0)})
+    for (DWORD d :
+         {kSignature, DWORD(0x00010000), fileVersionMS, fileVersionLS, productVersionMS,
+          productVersionLS, DWORD(0x3F), DWORD(0), fileOS, fileType, DWORD(0), DWORD(0), DWORD(0)})
         appendDword(fixed, d);
 
     QByteArray strings_;
@@ -110,8 +121,10 @@ QByteArray VersionInfo::toBlock() const
         pad4(strings_);
         strings_.append(n);
     }
-    const QString tableKey = QStringLiteral("%1%2").arg(language, 4, 16, QLatin1Char('0'))
-                                 .arg(codePage, 4, 16, QLatin1Char('0')).toUpper();
+    const QString tableKey = QStringLiteral("%1%2")
+                                 .arg(language, 4, 16, QLatin1Char('0'))
+                                 .arg(codePage, 4, 16, QLatin1Char('0'))
+                                 .toUpper();
     const QByteArray table = node(tableKey, 1, 0, {}, strings_);
     const QByteArray stringInfo = node(QStringLiteral("StringFileInfo"), 1, 0, {}, table);
     QByteArray translation;
@@ -148,7 +161,8 @@ VersionInfo VersionInfo::fromBlock(const QByteArray &block)
             info.language = WORD(table.key.left(4).toUInt(&ok, 16));
             info.codePage = WORD(table.key.mid(4).toUInt(&ok, 16));
             for (const Node &s : table.children) {
-                QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(s.value.constData()), s.value.size() / 2);
+                QString text = QString::fromUtf16(
+                    reinterpret_cast<const char16_t *>(s.value.constData()), s.value.size() / 2);
                 while (text.endsWith(QChar(0)))
                     text.chop(1);
                 info.strings.append({s.key, text});

@@ -77,8 +77,9 @@ TEST_F(StrimletBadInput, CountAboveTheItemsThatExist)
         for (const SeenEvent &e : recorder.events) {
             if (e.name == u"MouseUp"_s)
                 continue;
-            const QStringList allowed = count > 0 ? QStringList{u"NONE"_s, u"k1"_s, u"k2"_s, u"k3"_s}
-                                                  : QStringList{u"NONE"_s};
+            const QStringList allowed = count > 0
+                                            ? QStringList{u"NONE"_s, u"k1"_s, u"k2"_s, u"k3"_s}
+                                            : QStringList{u"NONE"_s};
             ASSERT_TRUE(allowed.contains(e.itemId)) << e.itemId.toStdString();
         }
         EXPECT_LE(bar->HotItem(), 3);
@@ -91,7 +92,13 @@ TEST_F(StrimletBadInput, HandlersCalledDirectlyWithWildPositions)
 {
     addItems(2);
     bar->setNumberItems(40);
-    const float positions[] = {-1e30f, -1, 0, 15, 15.0001f, 1e9f, 3.4e38f,
+    const float positions[] = {-1e30f,
+                               -1,
+                               0,
+                               15,
+                               15.0001f,
+                               1e9f,
+                               3.4e38f,
                                std::numeric_limits<float>::infinity(),
                                std::numeric_limits<float>::quiet_NaN()};
     for (float x : positions) {

@@ -2,6 +2,8 @@
 
 #include "RuntimeError.h"
 
+#include <map>
+
 namespace {
 
 using StrimletItems = StrimletFixture;
@@ -50,9 +52,9 @@ TEST_F(StrimletItems, AddItemFillsTheSlotAndPlacesItsParts)
     EXPECT_DOUBLE_EQ(bar->x_rl()(2).Y2(), bar->ScaleHeight() - 2);
     EXPECT_DOUBLE_EQ(bar->x_ll()(2).Y2(), bar->ScaleHeight() - 3);
 
-    EXPECT_EQ(notices, QStringList({u"ItemKey"_s, u"ItemPicture"_s, u"ItemCaption"_s,
-                                    u"ItemEnabled"_s, u"ItemKey"_s, u"ItemPicture"_s,
-                                    u"ItemCaption"_s, u"ItemEnabled"_s}));
+    EXPECT_EQ(notices,
+              QStringList({u"ItemKey"_s, u"ItemPicture"_s, u"ItemCaption"_s, u"ItemEnabled"_s,
+                           u"ItemKey"_s, u"ItemPicture"_s, u"ItemCaption"_s, u"ItemEnabled"_s}));
 }
 
 TEST_F(StrimletItems, FortiethAddItemSucceedsAndTheFortyFirstFails)
@@ -76,9 +78,9 @@ TEST_F(StrimletItems, RemoveButtonMovesContentsDown)
     {
         const char *name;
         std::int16_t num;
-        QStringList keys;       // slots 1..3 afterwards
+        QStringList keys; // slots 1..3 afterwards
         QStringList captions;
-        QString freedKey;       // what slot 4 keeps
+        QString freedKey; // what slot 4 keeps
     };
     const Row rows[] = {
         {"middle", 2, {u"k1"_s, u"k3"_s, u"k4"_s}, {u"c1"_s, u"c3"_s, u"c4"_s}, u"k4"_s},
@@ -99,6 +101,9 @@ TEST_F(StrimletItems, RemoveButtonMovesContentsDown)
         }
         bar->x_image()(3).setEnabled(false);
         bar->setItem(3);
+        std::map<QString, PicturePtr> pictures;
+        for (int i = 1; i <= 4; ++i)
+            pictures[bar->ItemSlots(i).Key] = bar->x_image_tmp()(i).Picture();
 
         bar->RemoveButton(row.num);
 
@@ -115,9 +120,7 @@ TEST_F(StrimletItems, RemoveButtonMovesContentsDown)
             EXPECT_EQ(bar->x_Shadow()(i).Caption(), row.captions[i - 1]);
             EXPECT_EQ(bar->x_image()(i).Enabled(), key != u"k3"_s) << i;
             EXPECT_EQ(bar->ItemSlots(i).Picture, key == u"k3"_s ? otherPicture : iconPath());
-            // The picture buffer moved with the item (item 3's picture is all black).
-            EXPECT_EQ(bar->x_image_tmp()(i).Picture().image().pixel(0, 0) & 0xFFFFFF,
-                      key == u"k3"_s ? 0u : 0xFFFFFFu);
+            EXPECT_EQ(bar->x_image_tmp()(i).Picture(), pictures[key]) << "picture moved along";
             // The disabled look follows the enabled state after the repaint.
             EXPECT_EQ(bar->x_Shadow()(i).Visible(), key == u"k3"_s);
         }
@@ -158,7 +161,8 @@ TEST_F(StrimletItems, NumbersAtOrBelowZeroNeverTouchTheTemplate)
                   rt::ErrSubscriptOutOfRange);
     }
     bar->setNumberItems(-1);
-    EXPECT_EQ(errorNumber([&] { bar->AddItem(u"x"_s, u"y"_s, u""_s); }), rt::ErrSubscriptOutOfRange);
+    EXPECT_EQ(errorNumber([&] { bar->AddItem(u"x"_s, u"y"_s, u""_s); }),
+              rt::ErrSubscriptOutOfRange);
     EXPECT_EQ(bar->ItemSlots(0).Key, u"NONE"_s);
     EXPECT_EQ(bar->ItemSlots(0).Caption, u""_s);
     EXPECT_EQ(bar->ItemSlots(1).Key, u"k1"_s);
@@ -180,7 +184,8 @@ TEST_F(StrimletItems, EditItemShowsWithoutStoring)
 
     EXPECT_EQ(bar->x_text()(2).Caption(), u"Shown"_s);
     EXPECT_EQ(bar->x_Shadow()(2).Caption(), u"Shown"_s);
-    EXPECT_EQ(bar->x_image_tmp()(2).Picture().image().size(), QSize(16, 16));
+    ASSERT_TRUE(bar->x_image_tmp()(2).Picture());
+    EXPECT_EQ(UserControl::pictureSize(*bar->x_image_tmp()(2).Picture()), QSize(16, 16));
     EXPECT_EQ(bar->ItemSlots(2).Caption, u"c2"_s);
     EXPECT_EQ(bar->ItemSlots(2).Key, u"k2"_s);
     EXPECT_EQ(bar->ItemSlots(2).Picture, iconPath());
@@ -203,7 +208,7 @@ TEST_F(StrimletItems, EditItemFailures)
     // A picture that cannot be loaded: buffer and box emptied, caption unchanged.
     EXPECT_EQ(errorNumber([&] { bar->EditItem(1, u"x"_s, u"x"_s, dir.filePath(u"none.bmp"_s)); }),
               rt::ErrFileNotFound);
-    EXPECT_TRUE(bar->x_image_tmp()(1).Picture().isEmpty());
+    EXPECT_FALSE(bar->x_image_tmp()(1).Picture());
     EXPECT_EQ(bar->x_text()(1).Caption(), u"c1"_s);
     const QImage box = bar->x_image()(1).image();
     EXPECT_EQ(box.pixel(5, 5), box.pixel(20, 20)) << "the box holds no picture";

@@ -176,6 +176,21 @@ TEST_F(StrimletLooks, BackgroundPictureShowsUnderTheBoxes)
     EXPECT_EQ(boxPixel(image, 2, 31, 31), background.pixel(131, 36) & 0xFFFFFF);
     EXPECT_EQ(boxPixel(image, 2, 8, 8), shadow);
 
+    // An icon as the background: the whole icon, stretched into each box.
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(qRgba(0, 0, 255, 255));
+    icon.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    const QString iconFile = dir.filePath(u"back.ico"_s);
+    ASSERT_TRUE(icon.save(iconFile, "ICO"));
+    bar->setBackPic(iconFile);
+    host->hide();
+    host->show();
+    const QImage stretched = grab();
+    for (int n : {1, 3}) {
+        EXPECT_EQ(boxPixel(stretched, n, 1, 1), 0xFF0000u) << n; // red, 0xRRGGBB
+        EXPECT_EQ(boxPixel(stretched, n, 31, 31), 0x0000FFu) << n;
+    }
+
     // A file that cannot be loaded: shown without a background picture, no error.
     bar->setBackPic(dir.filePath(u"missing.bmp"_s));
     host->hide();
@@ -183,6 +198,45 @@ TEST_F(StrimletLooks, BackgroundPictureShowsUnderTheBoxes)
     const QImage plain = grab();
     EXPECT_EQ(at(plain, 300, 0), face);
     EXPECT_EQ(boxPixel(plain, 2, 0, 0), face);
+}
+
+TEST_F(StrimletLooks, SmallPictureSitsTopLeftAndIconsKeepTheirTransparentParts)
+{
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::black);
+    const QString smallPath = dir.filePath(u"small.bmp"_s);
+    small.save(smallPath, "BMP");
+    // An icon, transparent but for a black block at (4..11, 4..11).
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x)
+            icon.setPixel(x, y, qRgba(0, 0, 0, 255));
+    const QString iconFile = dir.filePath(u"block.ico"_s);
+    ASSERT_TRUE(icon.save(iconFile, "ICO"));
+    bar->AddItem(u"small"_s, u"s"_s, smallPath);
+    bar->AddItem(u"icon"_s, u"i"_s, iconFile);
+    const int smallX = int(Strimlet::slotLeft(4)) + 30;
+    const int iconX = int(Strimlet::slotLeft(5)) + 30;
+
+    QImage image = grab();
+    EXPECT_EQ(boxPixel(image, 4, 15, 15), shadow);
+    EXPECT_EQ(boxPixel(image, 4, 16, 8), face) << "the highlight edge is cut at the picture's size";
+    EXPECT_EQ(boxPixel(image, 4, 20, 20), face) << "outside the top-left quarter";
+    EXPECT_EQ(boxPixel(image, 5, 8, 8), shadow);
+    EXPECT_EQ(boxPixel(image, 5, 12, 8), highlight);
+    EXPECT_EQ(boxPixel(image, 5, 20, 20), face);
+
+    move(smallX);
+    image = grab();
+    EXPECT_EQ(boxPixel(image, 4, 15, 15), 0u);
+    EXPECT_EQ(boxPixel(image, 4, 20, 20), face);
+
+    move(iconX);
+    image = grab();
+    EXPECT_EQ(boxPixel(image, 5, 8, 8), 0u) << "hot: the icon in colour";
+    EXPECT_EQ(boxPixel(image, 5, 12, 8), highlight) << "the resting edge shows through";
+    EXPECT_EQ(boxPixel(image, 5, 20, 20), face);
 }
 
 class StrimletNarrowHost : public StrimletFixture

@@ -1,5 +1,8 @@
 #include "StrimletFixture.h"
 
+#include <QTest>
+#include <QWindow>
+
 namespace {
 
 class StrimletMouse : public StrimletFixture
@@ -23,10 +26,10 @@ TEST_F(StrimletMouse, HitTestOnWholePixels)
         float reportedX;
     };
     const Row rows[] = {
-        {5, "NONE", 5},    {15, "NONE", 15},  {16, "k1", 1},     {81, "k1", 66},
-        {82, "k2", 67},    {148, "k2", 133},  {149, "k3", 134},  {215, "k3", 200},
-        {216, "k4", 201},  {281, "k4", 266},  {282, "k5", 267},  {482, "k8", 467},
-        {548, "k8", 533},  {549, "NONE", 534}, {590, "NONE", 575},
+        {5, "NONE", 5},   {15, "NONE", 15},   {16, "k1", 1},      {81, "k1", 66},
+        {82, "k2", 67},   {148, "k2", 133},   {149, "k3", 134},   {215, "k3", 200},
+        {216, "k4", 201}, {281, "k4", 266},   {282, "k5", 267},   {482, "k8", 467},
+        {548, "k8", 533}, {549, "NONE", 534}, {590, "NONE", 575},
     };
     for (const Row &row : rows) {
         recorder.events.clear();
@@ -37,7 +40,9 @@ TEST_F(StrimletMouse, HitTestOnWholePixels)
         EXPECT_EQ(e.itemId, QString::fromLatin1(row.key)) << "x " << row.x;
         EXPECT_FLOAT_EQ(e.x, row.reportedX) << "x " << row.x;
         EXPECT_FLOAT_EQ(e.y, 2);
-        const int hot = QString::fromLatin1(row.key) == u"NONE"_s ? 0 : QString::fromLatin1(row.key).mid(1).toInt();
+        const int hot = QString::fromLatin1(row.key) == u"NONE"_s
+                            ? 0
+                            : QString::fromLatin1(row.key).mid(1).toInt();
         EXPECT_EQ(bar->HotItem(), hot) << "x " << row.x;
     }
 }
@@ -192,6 +197,36 @@ TEST_F(StrimletMouse, PartsForwardInSurfacePixels)
     EXPECT_EQ(recorder.events[0].itemId, u"k2"_s);
     EXPECT_NEAR(recorder.events[0].x, (90 - 84) + 83.667 - 15, 1e-3);
     EXPECT_NEAR(recorder.events[0].y, 40, 1e-3);
+}
+
+TEST_F(StrimletMouse, DisabledIconBoxPassesThePointerToTheSurface)
+{
+    bar->x_image()(3).setEnabled(false);
+    const QPoint inBox = bar->x_image()(3).geometry().center();
+    press(inBox.x(), inBox.y());
+    ASSERT_EQ(recorder.names(), QStringList({u"MouseDown"_s}));
+    EXPECT_EQ(recorder.events[0].itemId, u"k3"_s);
+    EXPECT_FLOAT_EQ(recorder.events[0].x, float(inBox.x() - 15)) << "surface pixels, not the box's";
+}
+
+TEST_F(StrimletMouse, ThroughTheWindowSystem)
+{
+    // Through the host's window, so the window system picks the widget under the pointer.
+    QWindow *window = host->windowHandle();
+    ASSERT_TRUE(window);
+    QTest::mouseMove(window, QPoint(100, 20));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+    ASSERT_EQ(recorder.names(),
+              QStringList({u"Mousemove"_s, u"MouseDown"_s, u"MouseUp"_s, u"ItemSelect"_s}));
+    EXPECT_EQ(recorder.events[3].itemId, u"k2"_s);
+    EXPECT_EQ(bar->HotItem(), 2);
+
+    // Below the control, over the host: the capture still brings the move to the control.
+    QTest::mouseMove(window, QPoint(100, 70));
+    EXPECT_EQ(recorder.events.back().name, u"Mousemove"_s);
+    EXPECT_FLOAT_EQ(recorder.events.back().y, 70);
+    EXPECT_EQ(bar->HotItem(), 0);
+    EXPECT_FALSE(bar->hasCapture());
 }
 
 TEST_F(StrimletMouse, EmptyKeyIsReported)

@@ -10,7 +10,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     bool unregister = false;
-    if (!args.isEmpty() && (args.first() == QLatin1String("-u") || args.first() == QLatin1String("/u"))) {
+    if (!args.isEmpty() &&
+        (args.first() == QLatin1String("-u") || args.first() == QLatin1String("/u"))) {
         unregister = true;
         args.removeFirst();
     }

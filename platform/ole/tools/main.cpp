@@ -1,10 +1,11 @@
 // Build-time helper for server libraries:
-//   oletool patch-typelib <in.tlb> <out.tlb> [--type <name> <major.minor> <flags>]... [--move <name> <index>]...
+//   oletool patch-typelib <in.tlb> <out.tlb> [--type <name> <major.minor> <flags>]... [--move
+//   <name> <index>]...
 //                         [--unname-retvals <name>]...
 //       sets what the IDL compiler cannot express: a dispinterface's version and flags, the
 //       place of a type that a class names before its definition, unnamed retval parameters.
-//   oletool version-block <out.bin> <file version a.b.c.d> <product version a.b.c.d> [<key>=<text>]...
-//   oletool resources <out.cpp> [<TYPE>:<id>:<file>[:<skip bytes>]]...
+//   oletool version-block <out.bin> <file version a.b.c.d> <product version a.b.c.d>
+//   [<key>=<text>]... oletool resources <out.cpp> [<TYPE>:<id>:<file>[:<skip bytes>]]...
 //       writes a source file that puts the resources into the library's ".ole_resources" section.
 #include "LibraryResources.h"
 #include "TypeLibrary.h"
@@ -39,7 +40,8 @@ void versionNumbers(const QString &text, DWORD &ms, DWORD &ls)
 {
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 4)
-        throw rt::RuntimeError(rt::ErrInvalidProcedureCall, "version a.b.c.d expected: " + text.toStdString());
+        throw rt::RuntimeError(rt::ErrInvalidProcedureCall,
+                               "version a.b.c.d expected: " + text.toStdString());
     ms = (parts[0].toUInt() << 16) | parts[1].toUInt();
     ls = (parts[2].toUInt() << 16) | parts[3].toUInt();
 }

@@ -21,7 +21,8 @@ struct DispatchVtbl
     HRESULT (*GetTypeInfoCount)(void *, UINT *);
     HRESULT (*GetTypeInfo)(void *, UINT, LCID, void **);
     HRESULT (*GetIDsOfNames)(void *, const IID *, LPOLESTR *, UINT, LCID, DISPID *);
-    HRESULT (*Invoke)(void *, DISPID, const IID *, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *, UINT *);
+    HRESULT (*Invoke)
+    (void *, DISPID, const IID *, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *, UINT *);
 };
 
 class Probe final : public IDispatch
@@ -30,10 +31,19 @@ public:
     HRESULT QueryInterface(REFIID, void **) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return ++refs; }
     ULONG Release() override { return --refs; }
-    HRESULT GetTypeInfoCount(UINT *n) override { *n = 7; return S_OK; }
+    HRESULT GetTypeInfoCount(UINT *n) override
+    {
+        *n = 7;
+        return S_OK;
+    }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *ids) override { ids[0] = 42; return S_OK; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS *, VARIANT *result, EXCEPINFO *, UINT *) override
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *ids) override
+    {
+        ids[0] = 42;
+        return S_OK;
+    }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS *, VARIANT *result, EXCEPINFO *,
+                   UINT *) override
     {
         result->vt = VT_I4;
         result->lVal = id * 10 + flags;
@@ -58,7 +68,9 @@ TEST(BinaryLayout, DispatchSlotsAreInStandardOrder)
     EXPECT_EQ(id, 42);
     VARIANT result;
     VariantInit(&result);
-    EXPECT_EQ(vtbl->Invoke(asDispatch, 3, &GUID_NULL, 0, DISPATCH_METHOD, nullptr, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(vtbl->Invoke(asDispatch, 3, &GUID_NULL, 0, DISPATCH_METHOD, nullptr, &result, nullptr,
+                           nullptr),
+              S_OK);
     EXPECT_EQ(result.lVal, 31);
 }
 
@@ -121,9 +133,14 @@ TEST(AutomationErrors, RuntimeErrorTravelsThroughExcepinfoAndBack)
     }
     EXPECT_EQ(info.bstrDescription, nullptr); // freed by the caller's side
 
-    struct Row { HRESULT hr; int number; };
-    for (const Row &row : {Row{DISP_E_OVERFLOW, 6}, Row{DISP_E_TYPEMISMATCH, 13}, Row{DISP_E_MEMBERNOTFOUND, 438},
-                           Row{ole::hresultFromErrorNumber(481), 481}}) {
+    struct Row
+    {
+        HRESULT hr;
+        int number;
+    };
+    for (const Row &row :
+         {Row{DISP_E_OVERFLOW, 6}, Row{DISP_E_TYPEMISMATCH, 13}, Row{DISP_E_MEMBERNOTFOUND, 438},
+          Row{ole::hresultFromErrorNumber(481), 481}}) {
         EXPECT_EQ(ole::errorNumberFromHresult(row.hr), row.number);
     }
 }

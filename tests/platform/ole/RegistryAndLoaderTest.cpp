@@ -15,8 +15,10 @@
 
 namespace {
 
-constexpr CLSID CLSID_Counter = {0x3C6A5544, 0x2F76, 0x4151, {0xAB, 0xF4, 0xE7, 0x1A, 0x64, 0x72, 0xFC, 0xFE}};
-constexpr CLSID CLSID_Other = {0x6119C70E, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+constexpr CLSID CLSID_Counter = {
+    0x3C6A5544, 0x2F76, 0x4151, {0xAB, 0xF4, 0xE7, 0x1A, 0x64, 0x72, 0xFC, 0xFE}};
+constexpr CLSID CLSID_Other = {
+    0x6119C70E, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
 QByteArray readAll(const QString &path)
 {
@@ -36,7 +38,7 @@ TEST(ClassRegistry, LivesInTheUsersConfigFolder)
 {
     TestConfigHome home;
     EXPECT_EQ(ole::ClassRegistry::defaultPath(), home.path() + QStringLiteral("/ole/classes.json"));
-    EXPECT_FALSE(ole::ClassRegistry().findClass(CLSID_Counter)); // no file: nothing registered
+    EXPECT_FALSE(ole::ClassRegistry().findClass(CLSID_Counter));    // no file: nothing registered
     EXPECT_FALSE(QFile::exists(ole::ClassRegistry::defaultPath())); // and a read made none
 }
 
@@ -55,7 +57,8 @@ TEST(ClassRegistry, RegistersFindsAndUnregisters)
     entry.miscStatus = 0x00038191;
     entry.toolboxBitmap = QStringLiteral("/x/libstrimlet.so,30000");
     registry.registerClass(entry);
-    ole::ClassRegistry::TypeLibEntry lib{CLSID_Counter, QStringLiteral("1.0"), QStringLiteral("Lib"), QStringLiteral("/x/l.so"), 2};
+    ole::ClassRegistry::TypeLibEntry lib{CLSID_Counter, QStringLiteral("1.0"),
+                                         QStringLiteral("Lib"), QStringLiteral("/x/l.so"), 2};
     registry.registerTypeLib(lib);
 
     const auto found = ole::ClassRegistry().findClass(CLSID_Other);
@@ -66,7 +69,8 @@ TEST(ClassRegistry, RegistersFindsAndUnregisters)
     EXPECT_TRUE(found->control);
     EXPECT_EQ(found->miscStatus, 0x00038191u);
     EXPECT_EQ(found->toolboxBitmap, entry.toolboxBitmap);
-    EXPECT_EQ(registry.classFromProgId(QStringLiteral("strimletproj.strimlet")), std::optional<CLSID>(CLSID_Other));
+    EXPECT_EQ(registry.classFromProgId(QStringLiteral("strimletproj.strimlet")),
+              std::optional<CLSID>(CLSID_Other));
     EXPECT_EQ(registry.findTypeLib(CLSID_Counter)->flags, 2u);
 
     CLSID viaProgId{};
@@ -77,15 +81,15 @@ TEST(ClassRegistry, RegistersFindsAndUnregisters)
     EXPECT_FALSE(registry.findClass(CLSID_Other));
     EXPECT_FALSE(registry.classFromProgId(QStringLiteral("StrimletProj.Strimlet")));
     EXPECT_TRUE(registry.findTypeLib(CLSID_Counter)); // other entries stay
-    registry.unregisterClass(CLSID_Other);              // twice is harmless
+    registry.unregisterClass(CLSID_Other);            // twice is harmless
 }
 
 TEST(ClassRegistry, DamagedFileIsReportedAndNeverOverwritten)
 {
     TestConfigHome home;
     const QString path = ole::ClassRegistry::defaultPath();
-    for (const QByteArray &damaged : {QByteArray("{\"classes\": [1, 2"), QByteArray("[]"),
-                                      QByteArray("{\"classes\": 5}")}) {
+    for (const QByteArray &damaged :
+         {QByteArray("{\"classes\": [1, 2"), QByteArray("[]"), QByteArray("{\"classes\": 5}")}) {
         writeFile(path, damaged);
         ole::ClassRegistry registry;
         try {
@@ -99,7 +103,9 @@ TEST(ClassRegistry, DamagedFileIsReportedAndNeverOverwritten)
         EXPECT_THROW(registry.registerClass(entry), rt::RuntimeError);
         EXPECT_EQ(readAll(path), damaged);
         void *object = reinterpret_cast<void *>(1);
-        EXPECT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), REGDB_E_READREGDB);
+        EXPECT_EQ(
+            CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+            REGDB_E_READREGDB);
         EXPECT_EQ(object, nullptr);
         EXPECT_EQ(readAll(path), damaged);
     }
@@ -109,15 +115,19 @@ TEST(ObjectCreation, RegisterCreateCallUnloadUnregister)
 {
     TestConfigHome home;
     QString error;
-    ASSERT_EQ(ole::registerServer(QStringLiteral(OLE_TEST_SERVER), &error), S_OK) << qPrintable(error);
+    ASSERT_EQ(ole::registerServer(QStringLiteral(OLE_TEST_SERVER), &error), S_OK)
+        << qPrintable(error);
     const auto entry = ole::ClassRegistry().findClass(CLSID_Counter);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(QFileInfo(entry->library).canonicalFilePath(), QFileInfo(QStringLiteral(OLE_TEST_SERVER)).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(entry->library).canonicalFilePath(),
+              QFileInfo(QStringLiteral(OLE_TEST_SERVER)).canonicalFilePath());
 
     const int loadedBefore = ole::loadedLibraryCount();
     {
         ole::ComPtr<IDispatch> counter;
-        ASSERT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, counter.putVoid()), S_OK);
+        ASSERT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                   counter.putVoid()),
+                  S_OK);
         EXPECT_EQ(ole::loadedLibraryCount(), loadedBefore + 1);
         const DISPID id = ole::memberId(counter.get(), QStringLiteral("VALUE"));
         EXPECT_EQ(id, 1);
@@ -136,9 +146,12 @@ TEST(ObjectCreation, RegisterCreateCallUnloadUnregister)
     CoFreeUnusedLibraries();
     EXPECT_EQ(ole::loadedLibraryCount(), loadedBefore);
 
-    ASSERT_EQ(ole::unregisterServer(QStringLiteral(OLE_TEST_SERVER), &error), S_OK) << qPrintable(error);
+    ASSERT_EQ(ole::unregisterServer(QStringLiteral(OLE_TEST_SERVER), &error), S_OK)
+        << qPrintable(error);
     ole::ComPtr<IUnknown> none;
-    EXPECT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, none.putVoid()), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               none.putVoid()),
+              REGDB_E_CLASSNOTREG);
     EXPECT_FALSE(none);
 }
 
@@ -148,7 +161,12 @@ TEST(ObjectCreation, MissingOrForeignLibrariesFailClearly)
     ole::ClassRegistry registry;
     ole::ClassRegistry::ClassEntry entry;
     entry.clsid = CLSID_Counter;
-    struct Row { QString library; HRESULT hr; const char *words; };
+    struct Row
+    {
+        QString library;
+        HRESULT hr;
+        const char *words;
+    };
     const std::vector<Row> rows = {
         {home.path() + QStringLiteral("/gone.so"), CO_E_DLLNOTFOUND, "missing"},
         {QStringLiteral(OLE_NOT_A_SERVER), CO_E_ERRORINDLL, "no object server"},
@@ -157,7 +175,9 @@ TEST(ObjectCreation, MissingOrForeignLibrariesFailClearly)
         entry.library = row.library;
         registry.registerClass(entry);
         ole::ComPtr<IUnknown> object;
-        EXPECT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()), row.hr);
+        EXPECT_EQ(CoCreateInstance(CLSID_Counter, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   object.putVoid()),
+                  row.hr);
         try {
             ole::createInstance(CLSID_Counter, IID_IUnknown);
             ADD_FAILURE() << "created from " << qPrintable(row.library);
@@ -171,9 +191,11 @@ TEST(ObjectCreation, MissingOrForeignLibrariesFailClearly)
     entry.library = QStringLiteral(OLE_TEST_SERVER);
     registry.registerClass(entry);
     ole::ComPtr<IUnknown> object;
-    EXPECT_EQ(CoCreateInstance(CLSID_Other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.putVoid()),
+    EXPECT_EQ(CoCreateInstance(CLSID_Other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               object.putVoid()),
               CLASS_E_CLASSNOTAVAILABLE);
-    EXPECT_EQ(CoCreateInstance(CLSID_Other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr), E_POINTER);
+    EXPECT_EQ(CoCreateInstance(CLSID_Other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, nullptr),
+              E_POINTER);
 
     QString error;
     EXPECT_EQ(ole::registerServer(QStringLiteral(OLE_NOT_A_SERVER), &error), CO_E_ERRORINDLL);

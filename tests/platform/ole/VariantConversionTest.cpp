@@ -14,13 +14,16 @@ struct ConversionCase
     const char *name;
     Variant source;
     VARTYPE target;
-    HRESULT hr;           // S_OK or the expected failure
-    double number = 0;    // the expected value of a numeric or boolean result
-    const char *text = "";// the expected text of a BSTR result
+    HRESULT hr;            // S_OK or the expected failure
+    double number = 0;     // the expected value of a numeric or boolean result
+    const char *text = ""; // the expected text of a BSTR result
     USHORT flags = 0;
 };
 
-void PrintTo(const ConversionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ConversionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 ConversionCase ok(const char *name, Variant src, VARTYPE vt, double n)
 {
@@ -34,7 +37,10 @@ ConversionCase bad(const char *name, Variant src, VARTYPE vt, HRESULT hr)
 {
     return {name, std::move(src), vt, hr};
 }
-Variant t(const char *s) { return Variant::text(QString::fromUtf8(s)); }
+Variant t(const char *s)
+{
+    return Variant::text(QString::fromUtf8(s));
+}
 
 SHORT g_refShort = 1234;
 QString g_refTextStorage = QStringLiteral("2.5");
@@ -133,23 +139,42 @@ TEST_P(VariantConversion, FollowsTheStandardRules)
     }
     ASSERT_EQ(out.vt, c.target);
     switch (c.target) {
-    case VT_I2: EXPECT_EQ(out.iVal, c.number); break;
-    case VT_I4: EXPECT_EQ(out.lVal, c.number); break;
-    case VT_R4: EXPECT_FLOAT_EQ(out.fltVal, float(c.number)); break;
-    case VT_R8: EXPECT_DOUBLE_EQ(out.dblVal, c.number); break;
-    case VT_BOOL: EXPECT_EQ(out.boolVal, c.number); break;
-    case VT_BSTR: EXPECT_EQ(ole::toQString(out.bstrVal), QString::fromUtf8(c.text)); break;
-    default: FAIL() << "unexpected target";
+    case VT_I2:
+        EXPECT_EQ(out.iVal, c.number);
+        break;
+    case VT_I4:
+        EXPECT_EQ(out.lVal, c.number);
+        break;
+    case VT_R4:
+        EXPECT_FLOAT_EQ(out.fltVal, float(c.number));
+        break;
+    case VT_R8:
+        EXPECT_DOUBLE_EQ(out.dblVal, c.number);
+        break;
+    case VT_BOOL:
+        EXPECT_EQ(out.boolVal, c.number);
+        break;
+    case VT_BSTR:
+        EXPECT_EQ(ole::toQString(out.bstrVal), QString::fromUtf8(c.text));
+        break;
+    default:
+        FAIL() << "unexpected target";
     }
     VariantClear(&out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VariantConversion, testing::ValuesIn(conversionCases()),
-                         [](const testing::TestParamInfo<ConversionCase> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ConversionCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(VariantConversionErrors, RuntimeSideRaisesOverflowMismatchAndNull)
 {
-    struct Row { Variant value; int error; };
+    struct Row
+    {
+        Variant value;
+        int error;
+    };
     const std::vector<Row> rows = {
         {Variant::null(), rt::ErrInvalidUseOfNull},
         {Variant::text(QStringLiteral("abc")), rt::ErrTypeMismatch},

@@ -37,7 +37,11 @@ public:
     }
     ULONG AddRef() override { return ++refs; }
     ULONG Release() override { return --refs; }
-    HRESULT OnChanged(DISPID id) override { changed.push_back(id); return S_OK; }
+    HRESULT OnChanged(DISPID id) override
+    {
+        changed.push_back(id);
+        return S_OK;
+    }
     HRESULT OnRequestEdit(DISPID) override { return S_OK; }
     ULONG refs = 1;
     std::vector<DISPID> changed;
@@ -72,7 +76,8 @@ public:
     HRESULT GetTypeInfoCount(UINT *) override { return E_NOTIMPL; }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *p, VARIANT *, EXCEPINFO *, UINT *) override
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *p, VARIANT *, EXCEPINFO *,
+                   UINT *) override
     {
         Seen s{id, {}, {}};
         for (UINT i = 0; i < p->cArgs; ++i)
@@ -128,10 +133,14 @@ protected:
 
     ole::Variant get(DISPID id) { return ole::getProperty(object.get(), id); }
     void let(DISPID id, const ole::Variant &v) { ole::putProperty(object.get(), id, v); }
-    void call(DISPID id, std::vector<ole::Variant> args) { ole::callMethod(object.get(), id, args); }
+    void call(DISPID id, std::vector<ole::Variant> args)
+    {
+        ole::callMethod(object.get(), id, args);
+    }
     void addItem(const QString &caption, const QString &key, const QString &pic = QString())
     {
-        call(DISPID_AddItem, {ole::Variant::text(caption), ole::Variant::text(key), ole::Variant::text(pic)});
+        call(DISPID_AddItem,
+             {ole::Variant::text(caption), ole::Variant::text(key), ole::Variant::text(pic)});
     }
     QString text(DISPID id) { return ole::toText(get(id).get()); }
     static ole::Variant t(const char *s) { return ole::Variant::text(QString::fromUtf8(s)); }
@@ -146,11 +155,12 @@ protected:
         return 0;
     }
 
-    HRESULT rawInvoke(DISPID id, WORD flags, std::vector<VARIANT> reversedArgs, VARIANT *result = nullptr,
-                      EXCEPINFO *info = nullptr, bool namedPut = false)
+    HRESULT rawInvoke(DISPID id, WORD flags, std::vector<VARIANT> reversedArgs,
+                      VARIANT *result = nullptr, EXCEPINFO *info = nullptr, bool namedPut = false)
     {
         DISPID put = DISPID_PROPERTYPUT;
-        DISPPARAMS p{reversedArgs.data(), namedPut ? &put : nullptr, UINT(reversedArgs.size()), namedPut ? 1u : 0u};
+        DISPPARAMS p{reversedArgs.data(), namedPut ? &put : nullptr, UINT(reversedArgs.size()),
+                     namedPut ? 1u : 0u};
         UINT argErr = 0;
         return object->Invoke(id, GUID_NULL, 0x409, flags, &p, result, info, &argErr);
     }

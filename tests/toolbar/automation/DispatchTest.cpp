@@ -3,6 +3,8 @@
 #include <AutomationError.h>
 
 #include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -17,12 +19,12 @@ struct NamedMember
 TEST_F(StrimletDispatch, GetIDsOfNamesFindsEveryMemberWithoutRegardToCase)
 {
     const NamedMember members[] = {
-        {u"removebutton", 0x6003000E}, {u"ABOUT", 0x60030010}, {u"edititem", 0x60030013},
-        {u"ADDITEM", 0x60030014}, {u"removeITEM", 0x60030015}, {u"itemcaption", 0x6803000D},
-        {u"ITEMPICTURE", 0x6803000C}, {u"itemtag", 0x6803000B}, {u"ItemKEY", 0x6803000A},
-        {u"itemtooltip", 0x68030009}, {u"ITEM", 0x68030008}, {u"numberitems", 0x68030007},
-        {u"backpic", 0x68030006}, {u"TEXTFORECOLOR", 0x68030005}, {u"textfont", 0x68030004},
-        {u"textitalic", 0x68030003}, {u"TEXTBOLD", 0x68030002}, {u"textsize", 0x68030001},
+        {u"removebutton", 0x6003000E}, {u"ABOUT", 0x60030010},         {u"edititem", 0x60030013},
+        {u"ADDITEM", 0x60030014},      {u"removeITEM", 0x60030015},    {u"itemcaption", 0x6803000D},
+        {u"ITEMPICTURE", 0x6803000C},  {u"itemtag", 0x6803000B},       {u"ItemKEY", 0x6803000A},
+        {u"itemtooltip", 0x68030009},  {u"ITEM", 0x68030008},          {u"numberitems", 0x68030007},
+        {u"backpic", 0x68030006},      {u"TEXTFORECOLOR", 0x68030005}, {u"textfont", 0x68030004},
+        {u"textitalic", 0x68030003},   {u"TEXTBOLD", 0x68030002},      {u"textsize", 0x68030001},
         {u"itemenabled", 0x68030000},
     };
     for (const NamedMember &m : members) {
@@ -93,7 +95,8 @@ TEST_F(StrimletDispatch, EveryPropertyGetsAndLetsByIdAndReportsItsChange)
     let(DISPID_ItemPicture, t("/somewhere/new.ico"));
     EXPECT_EQ(text(DISPID_ItemPicture), QStringLiteral("/somewhere/new.ico"));
     EXPECT_TRUE(site.changed.empty());
-    EXPECT_TRUE(bar->x_image_tmp()(1).Picture().isEmpty());
+    EXPECT_FALSE(bar->x_image_tmp()(1).Picture() &&
+                 bar->x_image_tmp()(1).Picture()->Type() != PICTYPE_NONE);
 }
 
 TEST_F(StrimletDispatch, StartValuesOfANewControl)
@@ -156,7 +159,8 @@ TEST_F(StrimletDispatch, CurrentItemRules)
     // No range check on Item itself; the record properties check it.
     let(DISPID_Item, ole::Variant::i2(41));
     EXPECT_EQ(get(DISPID_Item).get().iVal, 41);
-    for (DISPID id : {DISPID_ItemCaption, DISPID_ItemPicture, DISPID_ItemTag, DISPID_ItemKey, DISPID_ItemToolTip}) {
+    for (DISPID id : {DISPID_ItemCaption, DISPID_ItemPicture, DISPID_ItemTag, DISPID_ItemKey,
+                      DISPID_ItemToolTip}) {
         EXPECT_EQ(errorOf([&] { get(id); }), rt::ErrSubscriptOutOfRange);
         EXPECT_EQ(errorOf([&] { let(id, t("x")); }), rt::ErrSubscriptOutOfRange);
     }
@@ -223,8 +227,25 @@ TEST_F(StrimletDispatch, NumberItemsIsOnlyACount)
 TEST_F(StrimletDispatch, BackPicLoadsAndRepaints)
 {
     addItem(QStringLiteral("A"), QStringLiteral("a"));
+    // A red background shows in the icon box, which is repainted from it.
+    QTemporaryDir dir;
+    const QString red = dir.filePath(QStringLiteral("red.bmp"));
+    QImage picture(600, 58, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(red, "BMP"));
+    const auto refreshes = bar->x_image()(1).refreshCount();
+    let(DISPID_BackPic, ole::Variant::text(red));
+    EXPECT_EQ(text(DISPID_BackPic), red);
+    ASSERT_TRUE(bar->Picture());
+    EXPECT_EQ(bar->Picture()->Type(), PICTYPE_BITMAP);
+    EXPECT_GT(bar->x_image()(1).refreshCount(), refreshes);
+    EXPECT_EQ(QColor(bar->x_image()(1).image().pixel(0, 0)), QColor(Qt::red));
+    EXPECT_EQ(site.changed.back(), DISPID_BackPic);
+
+    // "" removes it: the boxes take the control's background colour again.
     let(DISPID_BackPic, t(""));
-    EXPECT_TRUE(bar->BackPicture().isEmpty());
+    EXPECT_FALSE(bar->Picture() && bar->Picture()->Type() != PICTYPE_NONE);
+    EXPECT_EQ(bar->x_image()(1).image().pixel(0, 0), bar->translateColor(bar->BackColor()));
     EXPECT_EQ(site.changed.back(), DISPID_BackPic);
 
     site.changed.clear();
@@ -238,7 +259,12 @@ TEST_F(StrimletDispatch, LetsWithValuesThatDoNotConvertChangeNothing)
 {
     addItem(QStringLiteral("A"), QStringLiteral("a"));
     let(DISPID_Item, ole::Variant::i2(1));
-    struct Row { DISPID id; ole::Variant value; int error; };
+    struct Row
+    {
+        DISPID id;
+        ole::Variant value;
+        int error;
+    };
     const std::vector<Row> rows = {
         {DISPID_ItemCaption, ole::Variant::null(), rt::ErrInvalidUseOfNull},
         {DISPID_ItemKey, ole::Variant::null(), rt::ErrInvalidUseOfNull},
@@ -271,21 +297,30 @@ TEST_F(StrimletDispatch, InvokeRejectsBadCallsWithClearResults)
     EXPECT_EQ(rawInvoke(0x12345, DISPATCH_METHOD, {}), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(rawInvoke(DISPID_AddItem, DISPATCH_METHOD, {t("x").get()}), DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(rawInvoke(DISPID_RemoveItem, DISPATCH_METHOD, {t("x").get()}), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(rawInvoke(DISPID_Item, DISPATCH_PROPERTYGET, {t("x").get()}, &result), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(rawInvoke(DISPID_Item, DISPATCH_PROPERTYPUT, {}, nullptr, nullptr, false), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(rawInvoke(DISPID_Item, DISPATCH_PROPERTYGET, {t("x").get()}, &result),
+              DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(rawInvoke(DISPID_Item, DISPATCH_PROPERTYPUT, {}, nullptr, nullptr, false),
+              DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(rawInvoke(DISPID_AddItem, DISPATCH_PROPERTYGET, {}, &result), DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(object->Invoke(DISPID_Item, GUID_NULL, 0x409, DISPATCH_PROPERTYGET, nullptr, &result, nullptr, nullptr), E_POINTER);
+    EXPECT_EQ(object->Invoke(DISPID_Item, GUID_NULL, 0x409, DISPATCH_PROPERTYGET, nullptr, &result,
+                             nullptr, nullptr),
+              E_POINTER);
     DISPPARAMS broken{nullptr, nullptr, 2, 0};
-    EXPECT_EQ(object->Invoke(DISPID_AddItem, GUID_NULL, 0x409, DISPATCH_METHOD, &broken, nullptr, nullptr, nullptr), E_POINTER);
+    EXPECT_EQ(object->Invoke(DISPID_AddItem, GUID_NULL, 0x409, DISPATCH_METHOD, &broken, nullptr,
+                             nullptr, nullptr),
+              E_POINTER);
     EXPECT_EQ(bar->NumberItems(), 0);
 
     // A method argument that does not convert names itself.
     ole::Variant nullArg = ole::Variant::null(), key = t("k"), pic = t("");
-    std::vector<VARIANT> args = {pic.get(), key.get(), nullArg.get()}; // reversed: the caption is Null
+    std::vector<VARIANT> args = {pic.get(), key.get(),
+                                 nullArg.get()}; // reversed: the caption is Null
     EXCEPINFO info{};
     DISPPARAMS p{args.data(), nullptr, 3, 0};
     UINT argErr = 99;
-    EXPECT_EQ(object->Invoke(DISPID_AddItem, GUID_NULL, 0x409, DISPATCH_METHOD, &p, nullptr, &info, &argErr), DISP_E_EXCEPTION);
+    EXPECT_EQ(object->Invoke(DISPID_AddItem, GUID_NULL, 0x409, DISPATCH_METHOD, &p, nullptr, &info,
+                             &argErr),
+              DISP_E_EXCEPTION);
     EXPECT_EQ(std::uint32_t(info.scode), 0x800A005Eu); // 94
     EXPECT_EQ(argErr, 2u);
     ole::clearExcepInfo(&info);
@@ -344,8 +379,9 @@ TEST_F(StrimletDispatch, EventsReachTheSinkByReference)
     const auto &down = sink.seen[0];
     EXPECT_EQ(down.id, DISPID_MouseDown);
     EXPECT_EQ(down.itemId, QStringLiteral("one"));
-    EXPECT_EQ(down.types, (std::vector<VARTYPE>{VT_BSTR | VT_BYREF, VT_I2 | VT_BYREF, VT_I2 | VT_BYREF,
-                                                VT_R4 | VT_BYREF, VT_R4 | VT_BYREF}));
+    EXPECT_EQ(down.types,
+              (std::vector<VARTYPE>{VT_BSTR | VT_BYREF, VT_I2 | VT_BYREF, VT_I2 | VT_BYREF,
+                                    VT_R4 | VT_BYREF, VT_R4 | VT_BYREF}));
     EXPECT_EQ(down.button, 1);
     EXPECT_EQ(down.shift, 2);
     EXPECT_FLOAT_EQ(down.x, 25); // reduced by 15 right of the grip
@@ -375,7 +411,7 @@ TEST_F(StrimletDispatch, HostedInItsParentAndClosedWithIt)
     EXPECT_EQ(errorOf([&] { get(DISPID_NumberItems); }), rt::ErrObjectNotSet);
     OLE_HANDLE window = 1;
     EXPECT_EQ(hosting->GetWindow(&window), E_FAIL);
-    EXPECT_EQ(window, 0u);
+    EXPECT_EQ(window, 0);
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 namespace {
 
 // Runs 'program' with the test's configuration folder; returns its exit code and output.
-std::pair<int, QString> run(const QString &program, const QStringList &args, const QString &configHome,
-                            const QString &childMode = QString())
+std::pair<int, QString> run(const QString &program, const QStringList &args,
+                            const QString &configHome, const QString &childMode = QString())
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -45,13 +45,16 @@ TEST(StrimletCreation, RegisterCreateInAFreshProcessUnregister)
     ASSERT_EQ(registered.first, 0) << qPrintable(registered.second);
     auto created = run(self, child, home.path(), QStringLiteral("registered"));
     EXPECT_EQ(created.first, 0) << qPrintable(created.second);
-    EXPECT_TRUE(created.second.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(created.second);
+    EXPECT_TRUE(created.second.contains(QLatin1String("[  PASSED  ] 1 test")))
+        << qPrintable(created.second);
 
-    auto unregistered = run(tool, {QStringLiteral("-u"), QStringLiteral(STRIMLET_LIBRARY)}, home.path());
+    auto unregistered =
+        run(tool, {QStringLiteral("-u"), QStringLiteral(STRIMLET_LIBRARY)}, home.path());
     ASSERT_EQ(unregistered.first, 0) << qPrintable(unregistered.second);
     auto refused = run(self, child, home.path(), QStringLiteral("unregistered"));
     EXPECT_EQ(refused.first, 0) << qPrintable(refused.second);
-    EXPECT_TRUE(refused.second.contains(QLatin1String("[  PASSED  ] 1 test"))) << qPrintable(refused.second);
+    EXPECT_TRUE(refused.second.contains(QLatin1String("[  PASSED  ] 1 test")))
+        << qPrintable(refused.second);
 }
 
 // The half of the test above that runs in the fresh process.
@@ -62,8 +65,8 @@ TEST(StrimletCreationChild, CreatesByClassIdentityAndCallsById)
         GTEST_SKIP() << "runs only as the child of StrimletCreation";
     qputenv("XDG_CONFIG_HOME", qgetenv("STRIMLET_CREATION_CONFIG"));
     ole::ComPtr<IDispatch> object;
-    const HRESULT hr = CoCreateInstance(strimlet::CLSID_Strimlet, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                        object.putVoid());
+    const HRESULT hr = CoCreateInstance(strimlet::CLSID_Strimlet, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IDispatch, object.putVoid());
     if (mode == "unregistered") {
         EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
         EXPECT_FALSE(object);
@@ -71,13 +74,16 @@ TEST(StrimletCreationChild, CreatesByClassIdentityAndCallsById)
     }
     ASSERT_EQ(hr, S_OK);
     EXPECT_EQ(ole::loadedLibraryCount(), 1);
-    std::vector<ole::Variant> args = {ole::Variant::text(QStringLiteral("Web")), ole::Variant::text(QStringLiteral("web")),
+    std::vector<ole::Variant> args = {ole::Variant::text(QStringLiteral("Web")),
+                                      ole::Variant::text(QStringLiteral("web")),
                                       ole::Variant::text(QString())};
     ole::callMethod(object.get(), strimlet::DISPID_AddItem, args);
     EXPECT_EQ(ole::getProperty(object.get(), strimlet::DISPID_NumberItems).get().iVal, 1);
     ole::putProperty(object.get(), strimlet::DISPID_Item, ole::Variant::i2(1));
-    EXPECT_EQ(ole::toText(ole::getProperty(object.get(), strimlet::DISPID_ItemKey).get()), QStringLiteral("web"));
-    EXPECT_EQ(ole::memberId(object.get(), QStringLiteral("numberitems")), strimlet::DISPID_NumberItems);
+    EXPECT_EQ(ole::toText(ole::getProperty(object.get(), strimlet::DISPID_ItemKey).get()),
+              QStringLiteral("web"));
+    EXPECT_EQ(ole::memberId(object.get(), QStringLiteral("numberitems")),
+              strimlet::DISPID_NumberItems);
     // A live object keeps the library loaded.
     CoFreeUnusedLibraries();
     EXPECT_EQ(ole::loadedLibraryCount(), 1);

@@ -58,7 +58,8 @@ TEST_F(StrimletPersistence, TwelveItemsRoundTrip)
         addItem(QStringLiteral("Caption %1").arg(i), QStringLiteral("key%1").arg(i));
         let(DISPID_Item, ole::Variant::i2(SHORT(i)));
         let(DISPID_ItemTag, ole::Variant::text(QStringLiteral("tag %1").arg(i)));
-        let(DISPID_ItemToolTip, ole::Variant::text(i == 5 ? QString() : QStringLiteral("tip %1").arg(i)));
+        let(DISPID_ItemToolTip,
+            ole::Variant::text(i == 5 ? QString() : QStringLiteral("tip %1").arg(i)));
     }
     let(DISPID_Item, ole::Variant::i2(3));
     let(DISPID_ItemEnabled, ole::Variant::boolean(false));
@@ -71,12 +72,14 @@ TEST_F(StrimletPersistence, TwelveItemsRoundTrip)
     ASSERT_EQ(persist->Save(bag.get(), TRUE, TRUE), S_OK);
     const QStringList names = keys(*bag);
     ASSERT_EQ(names.size(), 7 + 6 * 12);
-    EXPECT_EQ(names.mid(0, 6), QStringList({QStringLiteral("NumberItems"), QStringLiteral("TextForeColor"),
-                                            QStringLiteral("TextFont"), QStringLiteral("TextItalic"),
-                                            QStringLiteral("TextBold"), QStringLiteral("TextSize")}));
-    EXPECT_EQ(names.mid(6, 6), QStringList({QStringLiteral("ItemPicture1"), QStringLiteral("ItemCaption1"),
-                                            QStringLiteral("ItemKey1"), QStringLiteral("ItemTag1"),
-                                            QStringLiteral("ItemToolTip1"), QStringLiteral("ItemEnabled1")}));
+    EXPECT_EQ(names.mid(0, 6),
+              QStringList({QStringLiteral("NumberItems"), QStringLiteral("TextForeColor"),
+                           QStringLiteral("TextFont"), QStringLiteral("TextItalic"),
+                           QStringLiteral("TextBold"), QStringLiteral("TextSize")}));
+    EXPECT_EQ(names.mid(6, 6),
+              QStringList({QStringLiteral("ItemPicture1"), QStringLiteral("ItemCaption1"),
+                           QStringLiteral("ItemKey1"), QStringLiteral("ItemTag1"),
+                           QStringLiteral("ItemToolTip1"), QStringLiteral("ItemEnabled1")}));
     EXPECT_EQ(names.at(6 + 6 * 11 + 1), QStringLiteral("ItemCaption12"));
     EXPECT_EQ(names.last(), QStringLiteral("BackPic"));
     // Every value stored with its type, defaults and empty texts included.
@@ -95,7 +98,8 @@ TEST_F(StrimletPersistence, TwelveItemsRoundTrip)
         EXPECT_EQ(copy.bar->ItemSlots(i).Caption, QStringLiteral("Caption %1").arg(i));
         EXPECT_EQ(copy.bar->ItemSlots(i).Key, QStringLiteral("key%1").arg(i));
         EXPECT_EQ(copy.bar->ItemSlots(i).Tag, QStringLiteral("tag %1").arg(i));
-        EXPECT_EQ(copy.bar->ItemSlots(i).ToolTip, i == 5 ? QString() : QStringLiteral("tip %1").arg(i));
+        EXPECT_EQ(copy.bar->ItemSlots(i).ToolTip,
+                  i == 5 ? QString() : QStringLiteral("tip %1").arg(i));
         EXPECT_EQ(copy.bar->x_image()(i).Enabled(), i != 3);
         EXPECT_EQ(copy.bar->x_text()(i).ForeColor(), 0x00FF00u); // the template colour until shown
         EXPECT_TRUE(copy.bar->x_text()(i).FontBold());
@@ -108,7 +112,8 @@ TEST_F(StrimletPersistence, TwelveItemsRoundTrip)
     ASSERT_EQ(copy.persist->Save(again.get(), TRUE, TRUE), S_OK);
     ASSERT_EQ(keys(*again), names);
     for (const auto &e : bag->entries())
-        EXPECT_EQ(ole::toText(again->find(e.name)->get()), ole::toText(e.value.get())) << e.name.toStdString();
+        EXPECT_EQ(ole::toText(again->find(e.name)->get()), ole::toText(e.value.get()))
+            << e.name.toStdString();
 }
 
 TEST_F(StrimletPersistence, MainProgramsStoredBagInLowerCase)
@@ -141,7 +146,8 @@ TEST_F(StrimletPersistence, MainProgramsStoredBagInLowerCase)
     ASSERT_EQ(u.bar->NumberItems(), 1);
     EXPECT_EQ(u.bar->ItemSlots(1).Caption, QStringLiteral("Up"));
     EXPECT_EQ(u.bar->ItemSlots(1).Key, QStringLiteral("up"));
-    EXPECT_EQ(u.bar->x_text()(0).FontName(), QStringLiteral("MS Sans Serif")); // missing keys keep the start
+    EXPECT_EQ(u.bar->x_text()(0).FontName(),
+              QStringLiteral("MS Sans Serif")); // missing keys keep the start
 }
 
 TEST_F(StrimletPersistence, BadBagsEndTheLoadWhereTheyFail)
@@ -157,11 +163,20 @@ TEST_F(StrimletPersistence, BadBagsEndTheLoadWhereTheyFail)
         {"TextCount", {{"NumberItems", t("three")}}, rt::ErrTypeMismatch, 0},
         {"NullCount", {{"NumberItems", ole::Variant::null()}}, rt::ErrInvalidUseOfNull, 0},
         {"HugeCount", {{"NumberItems", ole::Variant::i4(100000)}}, rt::ErrOverflow, 0},
-        {"TextSize", {{"NumberItems", ole::Variant::i2(1)}, {"TextSize", t("large")}}, rt::ErrTypeMismatch, 0},
-        {"BadEnabled", {{"NumberItems", ole::Variant::i2(2)}, {"ItemCaption1", t("a")}, {"ItemEnabled1", t("no")}},
-         rt::ErrTypeMismatch, 1},
-        {"MissingPicture", {{"NumberItems", ole::Variant::i2(2)}, {"ItemPicture1", t("/no/such/picture.ico")}},
-         0 /* the file error */, 1},
+        {"TextSize",
+         {{"NumberItems", ole::Variant::i2(1)}, {"TextSize", t("large")}},
+         rt::ErrTypeMismatch,
+         0},
+        {"BadEnabled",
+         {{"NumberItems", ole::Variant::i2(2)},
+          {"ItemCaption1", t("a")},
+          {"ItemEnabled1", t("no")}},
+         rt::ErrTypeMismatch,
+         1},
+        {"MissingPicture",
+         {{"NumberItems", ole::Variant::i2(2)}, {"ItemPicture1", t("/no/such/picture.ico")}},
+         0 /* the file error */,
+         1},
         {"ManyItems", {{"NumberItems", ole::Variant::i2(32767)}}, rt::ErrSubscriptOutOfRange, 40},
     };
     for (const Row &row : rows) {

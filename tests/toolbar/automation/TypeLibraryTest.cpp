@@ -23,7 +23,8 @@ class StrimletTypeLibrary : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        const auto data = ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("TYPELIB"), 1);
+        const auto data = ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY),
+                                                   QStringLiteral("TYPELIB"), 1);
         ASSERT_TRUE(data) << "no TYPELIB 1 in " << STRIMLET_LIBRARY;
         s_lib = new TypeLibrary(*data);
     }
@@ -50,7 +51,8 @@ TEST_F(StrimletTypeLibrary, LibraryAttributes)
     EXPECT_FALSE(lib().hasHelpFile);
     EXPECT_EQ(lib().helpContext, 0u);
     ASSERT_EQ(lib().imports.size(), 1u);
-    EXPECT_EQ(ole::guidToString(lib().imports[0].guid), QStringLiteral("{00020430-0000-0000-C000-000000000046}"));
+    EXPECT_EQ(ole::guidToString(lib().imports[0].guid),
+              QStringLiteral("{00020430-0000-0000-C000-000000000046}"));
     EXPECT_EQ(lib().imports[0].majorVersion, 2);
     EXPECT_EQ(lib().imports[0].minorVersion, 0);
     EXPECT_EQ(lib().imports[0].file, QStringLiteral("stdole2.tlb"));
@@ -58,9 +60,16 @@ TEST_F(StrimletTypeLibrary, LibraryAttributes)
 
 TEST_F(StrimletTypeLibrary, NineTypesInOrderWithIdentitiesAndFlags)
 {
-    constexpr DWORD iface = ole::TYPEFLAG_FHIDDEN | ole::TYPEFLAG_FDUAL | ole::TYPEFLAG_FNONEXTENSIBLE
-                            | ole::TYPEFLAG_FOLEAUTOMATION | ole::TYPEFLAG_FDISPATCHABLE;
-    struct Row { const char *name; TypeLibrary::Kind kind; const char *guid; DWORD flags; };
+    constexpr DWORD iface = ole::TYPEFLAG_FHIDDEN | ole::TYPEFLAG_FDUAL |
+                            ole::TYPEFLAG_FNONEXTENSIBLE | ole::TYPEFLAG_FOLEAUTOMATION |
+                            ole::TYPEFLAG_FDISPATCHABLE;
+    struct Row
+    {
+        const char *name;
+        TypeLibrary::Kind kind;
+        const char *guid;
+        DWORD flags;
+    };
     const Row rows[] = {
         {"_Strimlet", TypeLibrary::Dispatch, "0D", iface},
         {"Strimlet", TypeLibrary::CoClass, "0E", ole::TYPEFLAG_FCONTROL},
@@ -107,7 +116,8 @@ TEST_F(StrimletTypeLibrary, ClassesImplementTheirInterfaces)
         const auto *t = lib().find(QLatin1String(dual));
         ASSERT_EQ(t->implTypes.size(), 1u);
         EXPECT_TRUE(t->implTypes[0].imported);
-        EXPECT_EQ(ole::guidToString(t->implTypes[0].guid), QStringLiteral("{00020400-0000-0000-C000-000000000046}"));
+        EXPECT_EQ(ole::guidToString(t->implTypes[0].guid),
+                  QStringLiteral("{00020400-0000-0000-C000-000000000046}"));
     }
     EXPECT_TRUE(lib().find(QStringLiteral("_About"))->functions.empty());
     EXPECT_TRUE(lib().find(QStringLiteral("_General"))->functions.empty());
@@ -115,24 +125,30 @@ TEST_F(StrimletTypeLibrary, ClassesImplementTheirInterfaces)
 
 TEST_F(StrimletTypeLibrary, ControlInterfaceMembersAtTheirIdsAndSlots)
 {
-    struct Row { const char *name; DISPID id; int invoke; };
+    struct Row
+    {
+        const char *name;
+        DISPID id;
+        int invoke;
+    };
     const Row rows[] = {
-        {"RemoveButton", 0x6003000E, 1}, {"About", 0x60030010, 1}, {"EditItem", 0x60030013, 1},
-        {"AddItem", 0x60030014, 1}, {"RemoveItem", 0x60030015, 1},
-        {"ItemCaption", 0x6803000D, 2}, {"ItemCaption", 0x6803000D, 4},
-        {"ItemPicture", 0x6803000C, 2}, {"ItemPicture", 0x6803000C, 4},
-        {"ItemTag", 0x6803000B, 4}, {"ItemTag", 0x6803000B, 2},
-        {"ItemKey", 0x6803000A, 4}, {"ItemKey", 0x6803000A, 2},
-        {"ItemToolTip", 0x68030009, 2}, {"ItemToolTip", 0x68030009, 4},
-        {"Item", 0x68030008, 4}, {"Item", 0x68030008, 2},
-        {"NumberItems", 0x68030007, 4}, {"NumberItems", 0x68030007, 2},
-        {"BackPic", 0x68030006, 2}, {"BackPic", 0x68030006, 4},
-        {"TextForeColor", 0x68030005, 2}, {"TextForeColor", 0x68030005, 4},
-        {"TextFont", 0x68030004, 2}, {"TextFont", 0x68030004, 4},
-        {"TextItalic", 0x68030003, 2}, {"TextItalic", 0x68030003, 4},
-        {"TextBold", 0x68030002, 2}, {"TextBold", 0x68030002, 4},
-        {"TextSize", 0x68030001, 2}, {"TextSize", 0x68030001, 4},
-        {"ItemEnabled", 0x68030000, 2}, {"ItemEnabled", 0x68030000, 4},
+        {"RemoveButton", 0x6003000E, 1},  {"About", 0x60030010, 1},
+        {"EditItem", 0x60030013, 1},      {"AddItem", 0x60030014, 1},
+        {"RemoveItem", 0x60030015, 1},    {"ItemCaption", 0x6803000D, 2},
+        {"ItemCaption", 0x6803000D, 4},   {"ItemPicture", 0x6803000C, 2},
+        {"ItemPicture", 0x6803000C, 4},   {"ItemTag", 0x6803000B, 4},
+        {"ItemTag", 0x6803000B, 2},       {"ItemKey", 0x6803000A, 4},
+        {"ItemKey", 0x6803000A, 2},       {"ItemToolTip", 0x68030009, 2},
+        {"ItemToolTip", 0x68030009, 4},   {"Item", 0x68030008, 4},
+        {"Item", 0x68030008, 2},          {"NumberItems", 0x68030007, 4},
+        {"NumberItems", 0x68030007, 2},   {"BackPic", 0x68030006, 2},
+        {"BackPic", 0x68030006, 4},       {"TextForeColor", 0x68030005, 2},
+        {"TextForeColor", 0x68030005, 4}, {"TextFont", 0x68030004, 2},
+        {"TextFont", 0x68030004, 4},      {"TextItalic", 0x68030003, 2},
+        {"TextItalic", 0x68030003, 4},    {"TextBold", 0x68030002, 2},
+        {"TextBold", 0x68030002, 4},      {"TextSize", 0x68030001, 2},
+        {"TextSize", 0x68030001, 4},      {"ItemEnabled", 0x68030000, 2},
+        {"ItemEnabled", 0x68030000, 4},
     };
     const auto *t = lib().find(QStringLiteral("_Strimlet"));
     ASSERT_TRUE(t);
@@ -179,7 +195,12 @@ TEST_F(StrimletTypeLibrary, EventAndPageInterfaces)
 {
     const auto *events = lib().find(QStringLiteral("__Strimlet"));
     ASSERT_TRUE(events);
-    struct Row { const char *name; DISPID id; const char *params; };
+    struct Row
+    {
+        const char *name;
+        DISPID id;
+        const char *params;
+    };
     const Row rows[] = {
         {"MouseUp", 1, "Button:2 Shift:2 x:4 y:4"},
         {"MouseDown", 2, "ItemID:8 Button:2 Shift:2 x:4 y:4"},
@@ -216,7 +237,8 @@ TEST_F(StrimletTypeLibrary, EventAndPageInterfaces)
 
 TEST(StrimletLibraryFile, VersionBlockAndToolboxBitmap)
 {
-    const auto block = ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("VERSION"), 1);
+    const auto block =
+        ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("VERSION"), 1);
     ASSERT_TRUE(block);
     const ole::VersionInfo v = ole::VersionInfo::fromBlock(*block);
     EXPECT_EQ(v.fileVersionMS, 0x00010000u);
@@ -237,7 +259,8 @@ TEST(StrimletLibraryFile, VersionBlockAndToolboxBitmap)
     };
     EXPECT_EQ(v.strings, strings);
 
-    const auto bitmap = ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("BITMAP"), 30000);
+    const auto bitmap =
+        ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("BITMAP"), 30000);
     ASSERT_TRUE(bitmap);
     ASSERT_GE(bitmap->size(), 40);
     std::int32_t width, height;
@@ -248,14 +271,17 @@ TEST(StrimletLibraryFile, VersionBlockAndToolboxBitmap)
     EXPECT_EQ(width, 16);
     EXPECT_EQ(height, 15);
     EXPECT_EQ(bits, 4); // 16 colours
-    EXPECT_FALSE(ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("TYPELIB"), 2));
+    EXPECT_FALSE(
+        ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("TYPELIB"), 2));
 }
 
 TEST(TypeLibraryReader, RejectsWhatIsNoTypeLibrary)
 {
-    const auto data = ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("TYPELIB"), 1);
+    const auto data =
+        ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("TYPELIB"), 1);
     ASSERT_TRUE(data);
-    for (const QByteArray &bad : {QByteArray(), QByteArray("MSFT"), data->left(200), data->left(data->size() / 2)}) {
+    for (const QByteArray &bad :
+         {QByteArray(), QByteArray("MSFT"), data->left(200), data->left(data->size() / 2)}) {
         EXPECT_THROW(TypeLibrary{bad}, rt::RuntimeError) << bad.size();
     }
 }

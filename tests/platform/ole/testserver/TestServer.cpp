@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr CLSID CLSID_Counter = {0x3C6A5544, 0x2F76, 0x4151, {0xAB, 0xF4, 0xE7, 0x1A, 0x64, 0x72, 0xFC, 0xFE}};
+constexpr CLSID CLSID_Counter = {
+    0x3C6A5544, 0x2F76, 0x4151, {0xAB, 0xF4, 0xE7, 0x1A, 0x64, 0x72, 0xFC, 0xFE}};
 
 class Counter final : public IDispatch
 {
@@ -41,14 +42,19 @@ public:
             delete this;
         return left;
     }
-    HRESULT GetTypeInfoCount(UINT *n) override { *n = 0; return S_OK; }
+    HRESULT GetTypeInfoCount(UINT *n) override
+    {
+        *n = 0;
+        return S_OK;
+    }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR *names, UINT count, LCID, DISPID *ids) override
     {
         if (count != 1)
             return DISP_E_UNKNOWNNAME;
         const QString name = ole::fromOleString(names[0]);
-        ids[0] = name.compare(QLatin1String("Value"), Qt::CaseInsensitive) == 0 ? 1 : DISPID_UNKNOWN;
+        ids[0] =
+            name.compare(QLatin1String("Value"), Qt::CaseInsensitive) == 0 ? 1 : DISPID_UNKNOWN;
         return ids[0] == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
     }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS *params, VARIANT *result,
@@ -95,21 +101,28 @@ TEST_EXPORT HRESULT DllCanUnloadNow()
 
 TEST_EXPORT HRESULT DllRegisterServer()
 {
-    return ole::runMember(nullptr, QString(), [] {
-        ole::ClassRegistry::ClassEntry entry;
-        entry.clsid = CLSID_Counter;
-        entry.name = QStringLiteral("Counter");
-        entry.progId = QStringLiteral("OleTest.Counter");
-        entry.library = ole::modulePathOf(reinterpret_cast<const void *>(&DllRegisterServer));
-        ole::ClassRegistry().registerClass(entry);
-        return S_OK;
-    }) == S_OK ? S_OK : SELFREG_E_CLASS;
+    return ole::runMember(nullptr, QString(),
+                          [] {
+                              ole::ClassRegistry::ClassEntry entry;
+                              entry.clsid = CLSID_Counter;
+                              entry.name = QStringLiteral("Counter");
+                              entry.progId = QStringLiteral("OleTest.Counter");
+                              entry.library = ole::modulePathOf(
+                                  reinterpret_cast<const void *>(&DllRegisterServer));
+                              ole::ClassRegistry().registerClass(entry);
+                              return S_OK;
+                          }) == S_OK
+               ? S_OK
+               : SELFREG_E_CLASS;
 }
 
 TEST_EXPORT HRESULT DllUnregisterServer()
 {
-    return ole::runMember(nullptr, QString(), [] {
-        ole::ClassRegistry().unregisterClass(CLSID_Counter);
-        return S_OK;
-    }) == S_OK ? S_OK : SELFREG_E_CLASS;
+    return ole::runMember(nullptr, QString(),
+                          [] {
+                              ole::ClassRegistry().unregisterClass(CLSID_Counter);
+                              return S_OK;
+                          }) == S_OK
+               ? S_OK
+               : SELFREG_E_CLASS;
 }

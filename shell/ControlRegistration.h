@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The controls KZR ships in its program folder register themselves on the first start, the
+// way an installer would: a control that is not registered yet is registered from the file
+// beside the program. A registration that already exists is left alone.
+class ControlRegistration
+{
+public:
+    // Returns whether the control is registered afterwards; 'error' says why not.
+    static bool registerToolbar(const QString &programFolder, QString *error = nullptr);
+};

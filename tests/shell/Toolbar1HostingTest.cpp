@@ -1,0 +1,153 @@
+#include "ShellFixture.h"
+
+#include "ControlRegistration.h"
+#include "Toolbar1Component.h"
+
+#include <ClassRegistry.h>
+#include <HostedControl.h>
+#include <ServerRegistration.h>
+#include <VariantConvert.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+class Toolbar1Hosting : public ShellFixture
+{
+protected:
+    static void registerControl()
+    {
+        QString error;
+        ASSERT_EQ(ole::registerServer(QStringLiteral(STRIMLET_LIBRARY), &error), S_OK)
+            << qPrintable(error);
+    }
+};
+
+TEST_F(Toolbar1Hosting, MainWindowMakesToolbar1FromTheClassIdentityWithItsStoredBag)
+{
+    registerControl();
+    MDIForm1 *main = loadMain();
+    ASSERT_TRUE(main->Toolbar1);
+    QWidget *window = main->Toolbar1->window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->parentWidget(), main->Toolbar1Site);
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(window->width(), 7335 / 15);
+    EXPECT_EQ(window->height(), 58);
+
+    // Loaded from the stored bag, and called only by member id.
+    EXPECT_EQ(main->Toolbar1->get(Toolbar1Component::NumberItems).get().iVal, 0);
+    EXPECT_EQ(ole::toText(main->Toolbar1->get(Toolbar1Component::TextFont).get()),
+              QStringLiteral("MS Sans Serif"));
+    EXPECT_FLOAT_EQ(main->Toolbar1->get(Toolbar1Component::TextSize).get().fltVal, 8.25f);
+    EXPECT_EQ(main->Toolbar1->get(Toolbar1Component::TextForeColor).get().lVal, LONG(0x80000012u));
+    EXPECT_EQ(ole::toText(main->Toolbar1->get(Toolbar1Component::BackPic).get()), QString());
+    // The host keeps its own extent keys.
+    ASSERT_TRUE(main->Toolbar1->bag().find(QStringLiteral("_extentx")));
+    EXPECT_EQ(main->Toolbar1->bag().find(QStringLiteral("_extentx"))->get().lVal, 12938);
+    EXPECT_FALSE(main->Toolbar1->isDirty());
+
+    main->Toolbar1->call(Toolbar1Component::AddItem, {ole::Variant::text(QStringLiteral("News")),
+                                                      ole::Variant::text(QStringLiteral("news")),
+                                                      ole::Variant::text(QString())});
+    EXPECT_TRUE(main->Toolbar1->isDirty());
+    EXPECT_EQ(main->Toolbar1->get(Toolbar1Component::NumberItems).get().iVal, 1);
+}
+
+TEST_F(Toolbar1Hosting, ItemSelectReachesTheWindowsHandler)
+{
+    registerControl();
+    MDIForm1 *main = loadMain();
+    ASSERT_TRUE(main->Toolbar1);
+    main->Toolbar1->call(Toolbar1Component::AddItem, {ole::Variant::text(QStringLiteral("News")),
+                                                      ole::Variant::text(QStringLiteral("news")),
+                                                      ole::Variant::text(QString())});
+    QStringList seen;
+    main->toolbar1ItemSelect = [&](QString &ItemID, short &Button, short &, float &x, float &) {
+        seen << QStringLiteral("%1 %2 %3").arg(ItemID).arg(Button).arg(x);
+    };
+    QWidget *window = main->Toolbar1->window();
+    window->show();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(40, 20));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, 20));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("news 1 25")});
+}
+
+TEST_F(Toolbar1Hosting, ToolbarGoesWithTheMainWindow)
+{
+    registerControl();
+    MDIForm1 *main = loadMain();
+    ASSERT_TRUE(main->Toolbar1);
+    QPointer<QWidget> window = main->Toolbar1->window();
+    ASSERT_TRUE(window);
+    delete main;
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(Toolbar1Hosting, MainWindowLoadsWithoutAnUsableControl)
+{
+    // Not registered.
+    {
+        MDIForm1 *main = loadMain();
+        EXPECT_FALSE(main->Toolbar1);
+        EXPECT_TRUE(main->isLoaded());
+        delete main;
+    }
+    // Registered, but its library is gone or is not a control library.
+    for (const QString &library :
+         {QDir::temp().filePath(QStringLiteral("no-such-libstrimlet.so")),
+          QFileInfo(QStringLiteral(STRIMLET_LIBRARY))
+              .dir()
+              .filePath(QStringLiteral("../testbin/libole_notaserver.so"))}) {
+        ole::ClassRegistry::ClassEntry entry;
+        entry.clsid = Toolbar1Component::ClassId;
+        entry.library = library;
+        ole::ClassRegistry().registerClass(entry);
+        MDIForm1 *main = loadMain();
+        EXPECT_FALSE(main->Toolbar1) << qPrintable(library);
+        EXPECT_TRUE(main->isLoaded());
+        delete main;
+    }
+}
+
+TEST_F(Toolbar1Hosting, FirstStartRegistersTheControlBesideTheProgram)
+{
+    const QString folder = QFileInfo(QStringLiteral(STRIMLET_LIBRARY)).absolutePath();
+    QString error;
+    ASSERT_TRUE(ControlRegistration::registerToolbar(folder, &error)) << qPrintable(error);
+    const auto entry = ole::ClassRegistry().findClass(Toolbar1Component::ClassId);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(QFileInfo(entry->library).canonicalFilePath(),
+              QFileInfo(QStringLiteral(STRIMLET_LIBRARY)).canonicalFilePath());
+
+    // An existing registration is left alone.
+    ole::ClassRegistry::ClassEntry elsewhere = *entry;
+    elsewhere.library = QStringLiteral("/opt/other/libstrimlet.so");
+    ole::ClassRegistry().registerClass(elsewhere);
+    EXPECT_TRUE(ControlRegistration::registerToolbar(folder));
+    EXPECT_EQ(ole::ClassRegistry().findClass(Toolbar1Component::ClassId)->library,
+              elsewhere.library);
+
+    // A damaged registry is reported and kept as it is.
+    QFile file(ole::ClassRegistry::defaultPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{{");
+    file.close();
+    EXPECT_FALSE(ControlRegistration::registerToolbar(folder, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("damaged")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{{"));
+}
+
+TEST_F(Toolbar1Hosting, NoLibraryInTheProgramFolder)
+{
+    QString error;
+    EXPECT_FALSE(ControlRegistration::registerToolbar(QDir::tempPath(), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("missing")));
+    EXPECT_FALSE(ole::ClassRegistry().findClass(Toolbar1Component::ClassId));
+}
+
+} // namespace

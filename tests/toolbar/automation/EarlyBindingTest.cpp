@@ -1,0 +1,97 @@
+#include "AutomationFixture.h"
+
+#include <Guid.h>
+#include <LibraryResources.h>
+#include <TypeLibrary.h>
+
+#include <cstring>
+
+namespace {
+
+using StrimletEarlyBinding = AutomationFixture;
+
+// The slot of a member as the type library gives it (32-bit table offsets of 4 bytes a slot).
+int slotOf(const QString &name, int invokeKind)
+{
+    static const ole::TypeLibrary lib(
+        *ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("TYPELIB"), 1));
+    for (const auto &f : lib.find(QStringLiteral("_Strimlet"))->functions) {
+        if (f.name == name && f.invokeKind == invokeKind)
+            return f.vtableOffset / 4;
+    }
+    return -1;
+}
+
+template <typename Fn> Fn slot(IUnknown *object, int index)
+{
+    void **table = nullptr;
+    std::memcpy(&table, static_cast<void *>(object), sizeof table);
+    return reinterpret_cast<Fn>(table[index]);
+}
+
+TEST_F(StrimletEarlyBinding, MembersAnswerInTheirTypeLibrarySlots)
+{
+    auto dual = object.query<IUnknown>(IID__Strimlet);
+    ASSERT_TRUE(dual);
+    using AddItemFn = HRESULT (*)(void *, BSTR *, BSTR *, BSTR *);
+    using GetFn = HRESULT (*)(void *, VARIANT *);
+    using PutFn = HRESULT (*)(void *, VARIANT);
+
+    BSTR caption = ole::bstrFromQString(QStringLiteral("Early")),
+         key = ole::bstrFromQString(QStringLiteral("early")), pic = nullptr;
+    ASSERT_EQ(slot<AddItemFn>(dual.get(), slotOf(QStringLiteral("AddItem"), 1))(
+                  dual.get(), &caption, &key, &pic),
+              S_OK);
+    SysFreeString(caption);
+    SysFreeString(key);
+    EXPECT_EQ(bar->NumberItems(), 1);
+
+    VARIANT v;
+    VariantInit(&v);
+    ASSERT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("NumberItems"), 2))(dual.get(), &v),
+              S_OK);
+    EXPECT_EQ(v.vt, VT_I2);
+    EXPECT_EQ(v.iVal, 1);
+
+    ole::Variant one = ole::Variant::i2(1);
+    ASSERT_EQ(slot<PutFn>(dual.get(), slotOf(QStringLiteral("Item"), 4))(dual.get(), one.get()),
+              S_OK);
+    ole::Variant renamed = t("Renamed");
+    ASSERT_EQ(slot<PutFn>(dual.get(), slotOf(QStringLiteral("ItemCaption"), 4))(dual.get(),
+                                                                                renamed.get()),
+              S_OK);
+    ASSERT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("ItemCaption"), 2))(dual.get(), &v),
+              S_OK);
+    EXPECT_EQ(ole::toQString(v.bstrVal), QStringLiteral("Renamed"));
+    VariantClear(&v);
+    ASSERT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("ItemKey"), 2))(dual.get(), &v), S_OK);
+    EXPECT_EQ(ole::toQString(v.bstrVal), QStringLiteral("early"));
+    VariantClear(&v);
+
+    // A failure is the runtime error's own result.
+    ole::Variant bad = t("abc");
+    EXPECT_EQ(std::uint32_t(slot<PutFn>(dual.get(), slotOf(QStringLiteral("Item"), 4))(dual.get(),
+                                                                                       bad.get())),
+              0x800A000Du);
+    EXPECT_EQ(slot<GetFn>(dual.get(), slotOf(QStringLiteral("TextSize"), 2))(dual.get(), nullptr),
+              E_POINTER);
+}
+
+TEST_F(StrimletEarlyBinding, PropertyPagesInTheirOrder)
+{
+    auto pages = object.query<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages);
+    ASSERT_TRUE(pages);
+    CAUUID list{};
+    ASSERT_EQ(pages->GetPages(&list), S_OK);
+    ASSERT_EQ(list.cElems, 3u);
+    EXPECT_EQ(ole::guidToString(list.pElems[0]),
+              QStringLiteral("{6119C713-D06B-11D0-8145-444553540000}")); // About
+    EXPECT_EQ(ole::guidToString(list.pElems[1]),
+              QStringLiteral("{6119C717-D06B-11D0-8145-444553540000}")); // General
+    EXPECT_EQ(ole::guidToString(list.pElems[2]),
+              QStringLiteral("{6119C711-D06B-11D0-8145-444553540000}")); // Buttons
+    CoTaskMemFree(list.pElems);
+    EXPECT_EQ(pages->GetPages(nullptr), E_POINTER);
+}
+
+} // namespace

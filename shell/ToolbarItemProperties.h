@@ -2,9 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
 // The category toolbar's item properties as the host reaches them: the caption and tooltip act
-// on the item that Item selected last. The host's Toolbar1 provides it over the control's
-// dispatch interface; tests provide a recording one.
+// on the item that Item selected last.
 class ToolbarItemProperties
 {
 public:
@@ -13,7 +14,8 @@ public:
     virtual void setItemCaption(const QString &caption) = 0;
     virtual void setItemToolTip(const QString &text) = 0;
 
-    // The main window's category toolbar; nullptr while there is none.
-    static ToolbarItemProperties *categoryToolbar();
-    static void setCategoryToolbar(ToolbarItemProperties *toolbar);
+    // The main window's Toolbar1 over its dispatch interface; nullptr while there is none.
+    static std::shared_ptr<ToolbarItemProperties> categoryToolbar();
+    // Puts another toolbar in its place; an empty pointer gives the main window's back.
+    static void setCategoryToolbarForTesting(std::shared_ptr<ToolbarItemProperties> toolbar);
 };

@@ -167,11 +167,11 @@ void conf::Form_Load()
 
 void conf::applyToToolbar(const QString (&captions)[6])
 {
-    ToolbarItemProperties *toolbar = ToolbarItemProperties::categoryToolbar();
-    auto reach = [toolbar] {
+    const std::shared_ptr<ToolbarItemProperties> toolbar = ToolbarItemProperties::categoryToolbar();
+    auto reach = [&toolbar] {
         if (!toolbar)
             throw rt::RuntimeError(rt::ErrObjectNotSet);
-        return toolbar;
+        return toolbar.get();
     };
     for (int n = 1; n <= 6; ++n) {
         rt::resumeNext([&] { reach()->setItem(short(n)); });

@@ -5,7 +5,14 @@
 #include "RuntimeError.h"
 #include "SettingsStore.h"
 #include "TestConfigHome.h"
+#include "Toolbar1Component.h"
 #include "conf.h"
+
+#include "GlobalForms.h"
+#include "HostedControl.h"
+#include "ServerRegistration.h"
+#include "ShellFixture.h"
+#include "VariantConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +22,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The test keeps the toolbar; the dialog only borrows it.
+template <typename T> std::shared_ptr<ToolbarItemProperties> borrowed(T &toolbar)
+{
+    return std::shared_ptr<ToolbarItemProperties>(std::shared_ptr<void>(), &toolbar);
+}
 
 // The control as the host sees it: records each property put, fails on request.
 class RecordingControl final : public IDispatch
@@ -63,7 +76,8 @@ public:
     std::vector<Put> puts;
 };
 
-constexpr DISPID Item = 0x68030008, Caption = 0x6803000D, ToolTip = 0x68030009;
+constexpr DISPID Item = Toolbar1Component::Item, Caption = Toolbar1Component::ItemCaption,
+                 ToolTip = Toolbar1Component::ItemToolTip;
 
 } // namespace
 
@@ -101,7 +115,7 @@ TEST(ToolbarDispatchItems, CaptionsDialogGoesOnAfterAFailingPut)
     RecordingControl control;
     control.failOn = ToolTip;
     ToolbarDispatchItems items{ole::ComPtr<IDispatch>(&control)};
-    ToolbarItemProperties::setCategoryToolbar(&items);
+    ToolbarItemProperties::setCategoryToolbarForTesting(borrowed(items));
     conf *dialog = conf::holder().get();
     // Each item: Item, then its caption; every tooltip put failed and was skipped.
     ASSERT_EQ(control.puts.size(), 12u);
@@ -112,5 +126,47 @@ TEST(ToolbarDispatchItems, CaptionsDialogGoesOnAfterAFailingPut)
     EXPECT_EQ(control.puts[11].value, u"Techo Fix");
     EXPECT_EQ(dialog->SITE2->text(), u"Money");
     dialog->Command1->click();
-    ToolbarItemProperties::setCategoryToolbar(nullptr);
+    ToolbarItemProperties::setCategoryToolbarForTesting(nullptr);
+}
+
+// The captions dialog against the real control hosted on the main window.
+class CaptionsOnTheHostedToolbar : public ShellFixture
+{
+protected:
+    QString itemText(DISPID member, short item)
+    {
+        m_main->Toolbar1->let(Toolbar1Component::Item, ole::Variant::i2(item));
+        return ole::toText(m_main->Toolbar1->get(member).get());
+    }
+};
+
+TEST_F(CaptionsOnTheHostedToolbar, OpenAndSaveRenameTheMainWindowsItems)
+{
+    QString error;
+    ASSERT_EQ(ole::registerServer(QStringLiteral(STRIMLET_LIBRARY), &error), S_OK)
+        << qPrintable(error);
+    SaveSetting(u"moKZR3"_s, u"Buts"_s, u"tsthree"_s, u"Utilities"_s);
+    // The program's one main window, reached by its name as the dialog reaches it.
+    m_main = kzr::MDIForm1.get();
+    ASSERT_TRUE(m_main && m_main->Toolbar1);
+    for (int n = 1; n <= 7; ++n) {
+        m_main->Toolbar1->call(Toolbar1Component::AddItem, {ole::Variant::text(u"item %1"_s.arg(n)),
+                                                            ole::Variant::text(u"key%1"_s.arg(n)),
+                                                            ole::Variant::text(QString())});
+    }
+    EXPECT_EQ(itemText(Toolbar1Component::ItemToolTip, 3), QString());
+
+    m_main->Command3_Click();
+    conf *dialog = conf::holder().peek();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 3), u"Utilities");
+    EXPECT_EQ(itemText(Toolbar1Component::ItemToolTip, 3), u"Utilities");
+    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 6), u"Techo Fix");
+    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 7), u"item 7");
+
+    dialog->SITE1->setText(QString());
+    dialog->Command2->click();
+    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 1), QString());
+    EXPECT_EQ(itemText(Toolbar1Component::ItemToolTip, 1), QString());
+    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 2), u"Business");
 }

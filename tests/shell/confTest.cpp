@@ -19,6 +19,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The test keeps the toolbar; the dialog only borrows it.
+template <typename T> std::shared_ptr<ToolbarItemProperties> borrowed(T &toolbar)
+{
+    return std::shared_ptr<ToolbarItemProperties>(std::shared_ptr<void>(), &toolbar);
+}
+
 // Records what the dialog asks of the toolbar, item by item.
 class RecordingToolbar : public ToolbarItemProperties
 {
@@ -53,12 +59,15 @@ public:
 class CaptionsDialog : public ::testing::Test
 {
 protected:
-    void SetUp() override { ToolbarItemProperties::setCategoryToolbar(&toolbar); }
+    void SetUp() override
+    {
+        ToolbarItemProperties::setCategoryToolbarForTesting(borrowed(toolbar));
+    }
     void TearDown() override
     {
         if (conf *open = conf::holder().peek())
             open->Command1_Click();
-        ToolbarItemProperties::setCategoryToolbar(nullptr);
+        ToolbarItemProperties::setCategoryToolbarForTesting(nullptr);
     }
 
     static QString stored(const char16_t *key)
@@ -152,7 +161,7 @@ TEST_F(CaptionsDialog, OpenWhileOpenBringsTheSameDialogForward)
 
 TEST_F(CaptionsDialog, WithoutAToolbarTheDialogStillFillsAndSaves)
 {
-    ToolbarItemProperties::setCategoryToolbar(nullptr);
+    ToolbarItemProperties::setCategoryToolbarForTesting(nullptr);
     conf *dialog = conf::holder().get();
     EXPECT_EQ(dialog->SiTe6->text(), u"Techo Fix");
     dialog->SiTe6->setText(u"Fix"_s);

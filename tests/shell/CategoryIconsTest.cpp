@@ -1,4 +1,5 @@
 #include "CategoryTable.h"
+#include "LoadPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,12 @@ TEST(CategoryIcons, EachCategoryHasItsOwnMaskedIconInTheProgramFolder)
         EXPECT_GT(opaque, 150);
         EXPECT_LT(opaque, 32 * 32 - 100);
         distinct.insert(icon.colour);
+
+        // The toolbar loads it as an icon.
+        const PicturePtr picture = LoadPicture(path);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->Type(), PICTYPE_ICON);
+        EXPECT_NE(picture->icon(), nullptr);
 
         const QImage image(path);
         ASSERT_FALSE(image.isNull());

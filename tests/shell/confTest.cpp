@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -157,6 +160,23 @@ TEST_F(CaptionsDialog, OpenWhileOpenBringsTheSameDialogForward)
     EXPECT_EQ(conf::holder().peek(), first);
     EXPECT_EQ(first->SITE2->text(), u"Unsaved");
     EXPECT_EQ(toolbar.items[2].captionWrites, 1);
+}
+
+TEST_F(CaptionsDialog, DamagedSettingsFileReadsAsDefaultsAndSaveStillStores)
+{
+    const QString file = SettingsStore::filePath(u"moKZR3"_s);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[Buts\ntsone=\\q\x01\xff\xfe");
+    damaged.close();
+
+    conf *dialog = conf::holder().get();
+    EXPECT_EQ(dialog->SITE1->text(), u"News");
+    dialog->SITE1->setText(u"Headlines"_s);
+    dialog->command2_Click();
+    EXPECT_EQ(stored(u"tsone"), u"Headlines");
+    EXPECT_EQ(conf::holder().get()->SITE1->text(), u"Headlines");
 }
 
 TEST_F(CaptionsDialog, WithoutAToolbarTheDialogStillFillsAndSaves)

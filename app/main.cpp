@@ -1,5 +1,6 @@
 #include "ControlRegistration.h"
 #include "DatabaseLookup.h"
+#include "MDIForm1.h"
 #include "ProgramStart.h"
 #include "WebEngineSetup.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     // Without the control the main window still loads, only without its toolbar.
     ControlRegistration::registerToolbar(QCoreApplication::applicationDirPath(), nullptr);
     DatabaseLookup::install();
+    MDIForm1::registerSiteDirectoryStep();
     ProgramStart::begin();
     return app.exec();
 }

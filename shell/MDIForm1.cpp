@@ -11,10 +11,12 @@
 #include "Pictures.h"
 #include "ResumeNext.h"
 #include "RuntimeError.h"
+#include "SiteDirectories.h"
 #include "StatusBar.h"
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "basDosShell.h"
+#include "conf.h"
 #include "form1.h"
 
 #include <QCloseEvent>
@@ -135,6 +137,7 @@ MDIForm1::MDIForm1()
     setStatusBar(StatusBar1);
 
     connectHandlers();
+    connectCategoryHandlers();
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -793,4 +796,102 @@ void MDIForm1::fillWindowList()
         });
         m_windowList.append(entry);
     }
+}
+
+// ---- Category windows and site directories ----
+
+FormHolder<form1> &MDIForm1::categoryWindow(CategoryWindow window)
+{
+    switch (window) {
+    case CategoryWindow::News: return News;
+    case CategoryWindow::Business: return Business;
+    case CategoryWindow::Tool: return Tool;
+    case CategoryWindow::Search: return Search;
+    case CategoryWindow::Sift: return Sift;
+    case CategoryWindow::Comic: return Comic;
+    case CategoryWindow::Ads: return Ads;
+    }
+    throw rt::RuntimeError(rt::ErrInvalidProcedureCall);
+}
+
+QComboBox *MDIForm1::siteDirectoryBox(SiteDirectoryId directory) const
+{
+    switch (directory) {
+    case SiteDirectoryId::Sites: return sites;
+    case SiteDirectoryId::Finance: return finance;
+    case SiteDirectoryId::Tools: return tools;
+    case SiteDirectoryId::None: break;
+    }
+    throw rt::RuntimeError(rt::ErrInvalidProcedureCall);
+}
+
+void MDIForm1::registerSiteDirectoryStep()
+{
+    LoadSteps::set(LoadStep::AddItems, [](MDIForm1 &main) { main.additems(); });
+}
+
+void MDIForm1::connectCategoryHandlers()
+{
+    // Only a pick from the list is a click. The box's own rule that finished typing (Enter,
+    // leaving the field) selects a matching entry and reports it as picked is turned off.
+    for (QComboBox *box : {sites, finance, tools}) {
+        disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
+        disconnect(box->lineEdit(), &QLineEdit::returnPressed, box, nullptr);
+    }
+    connect(sites, &QComboBox::activated, this, &MDIForm1::sites_Click);
+    connect(finance, &QComboBox::activated, this, &MDIForm1::finance_Click);
+    connect(tools, &QComboBox::activated, this, &MDIForm1::Tools_Click);
+    connect(Command3, &QPushButton::clicked, this, &MDIForm1::Command3_Click);
+}
+
+void MDIForm1::additems()
+{
+    for (const SiteDirectory &directory : SiteDirectories::all()) {
+        QComboBox *box = siteDirectoryBox(directory.id);
+        const QString text = box->currentText();
+        for (const Site &site : directory.sites)
+            resumeNext([&] { box->addItem(site.title.toString()); });
+        // The first entry of an empty box becomes its current one; the placeholder stays.
+        resumeNext([&] {
+            if (box->currentText() != text) {
+                box->setCurrentIndex(-1);
+                box->setEditText(text);
+            }
+        });
+    }
+}
+
+void MDIForm1::sites_Click()
+{
+    pickSite(SiteDirectoryId::Sites);
+}
+
+void MDIForm1::finance_Click()
+{
+    pickSite(SiteDirectoryId::Finance);
+}
+
+void MDIForm1::Tools_Click()
+{
+    pickSite(SiteDirectoryId::Tools);
+}
+
+void MDIForm1::Command3_Click()
+{
+    resumeNext([] { conf::open(); });
+}
+
+// The one pick procedure of the three directories: look the box's text up exactly, request
+// the site, then, matched or not, bring the category window forward and log its address.
+void MDIForm1::pickSite(SiteDirectoryId id)
+{
+    const SiteDirectory &directory = SiteDirectories::of(id);
+    FormHolder<form1> &window = categoryWindow(directory.category().window);
+    QString text;
+    resumeNext([&] { text = siteDirectoryBox(id)->currentText(); });
+    if (const Site *site = SiteDirectories::find(directory, text))
+        resumeNext([&] { window->Web1->Navigate(site->address.toString()); });
+    resumeNext([&] { window->Show(); });
+    resumeNext([&] { window->setWindowState(form1::vbMaximized); });
+    resumeNext([&] { appendToAddressHistory(window->Web1->LocationURL()); });
 }

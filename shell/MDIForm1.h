@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CategoryTable.h"
 #include "Form.h"
+#include "FormHolder.h"
 #include "NotifyIcon.h"
 
 #include <QMainWindow>
@@ -92,8 +94,28 @@ public:
     bool trayBusy = false;
 
     // --- Category windows ---
-    // The site-directory part adds the category window holders here (News, Business, Tool,
-    // Search, Sift, Comic, Ads) and HelpMOW, each a FormHolder<form1> made with createForm1.
+    // Each is created by the first command that touches it and kept until shutdown; one the
+    // user closed comes back as a new, empty window on its next use.
+    FormHolder<form1> News{[this] { return createForm1(); }};
+    FormHolder<form1> Business{[this] { return createForm1(); }};
+    FormHolder<form1> Tool{[this] { return createForm1(); }};
+    FormHolder<form1> Search{[this] { return createForm1(); }};
+    FormHolder<form1> Sift{[this] { return createForm1(); }};
+    FormHolder<form1> Comic{[this] { return createForm1(); }};
+    FormHolder<form1> Ads{[this] { return createForm1(); }};
+    FormHolder<form1> HelpMOW{[this] { return createForm1(); }};
+    FormHolder<form1> &categoryWindow(CategoryWindow window);
+
+    // --- Site directories ---
+    QComboBox *siteDirectoryBox(SiteDirectoryId directory) const;
+    // The load sequence's step that fills the three lists.
+    static void registerSiteDirectoryStep();
+    void additems();
+    void sites_Click();
+    void finance_Click();
+    void Tools_Click();
+    // Opens the captions dialog.
+    void Command3_Click();
 
     // --- Services for the other parts ---
     // A new browser child window in the child area, loaded, not yet shown; it opens maximised.
@@ -165,6 +187,8 @@ private:
     void buildCoolBar();
     void createToolbar1();
     void connectHandlers();
+    void connectCategoryHandlers();
+    void pickSite(SiteDirectoryId directory);
     void traySequence();
     void restoreSequence();
     void fillWindowList();

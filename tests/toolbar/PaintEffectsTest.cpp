@@ -21,6 +21,7 @@ constexpr COLORREF Grey = RGB(128, 128, 128);
 constexpr COLORREF Dark = RGB(40, 40, 40);
 constexpr COLORREF Light = RGB(210, 210, 210);
 constexpr COLORREF Navy = RGB(0, 0, 128);
+constexpr OLE_COLOR NoSuchSystemColour = 0x80000019;
 
 std::uint32_t argb(COLORREF c)
 {
@@ -218,8 +219,11 @@ TEST_F(PaintEffectsTest, KeyColourDiffersFromBothPaintedColours)
         COLORREF shadow;
         COLORREF highlight;
         COLORREF background;
-    } cases[] = {
-        {Black, White, Green}, {Black, Red, Green}, {Red, Blue, Green}, {Red, Blue, Black}};
+    } cases[] = {{Black, White, Green},
+                 {Black, Red, Green},
+                 {Red, Blue, Green},
+                 {Red, Blue, Black},
+                 {NoSuchSystemColour, White, Green}};
     const std::vector<std::string> rows = {"#..", ".#.", "..."};
     const PicturePtr pic = bitmapPicture(rows);
     for (const auto &c : cases) {
@@ -228,7 +232,9 @@ TEST_F(PaintEffectsTest, KeyColourDiffersFromBothPaintedColours)
         Canvas canvas(3, 3, c.background);
         painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 3, 3, pic.get(), 0, 0, White, c.highlight,
                                      c.shadow);
-        expectEmbossed(canvas, 0, 0, rows, darkOnly, c.shadow, c.highlight, c.background);
+        // A colour that does not translate paints black.
+        const COLORREF shadow = c.shadow == NoSuchSystemColour ? Black : c.shadow;
+        expectEmbossed(canvas, 0, 0, rows, darkOnly, shadow, c.highlight, c.background);
     }
 }
 

@@ -264,4 +264,35 @@ TEST_F(StrimletMouse, HoverClickAndLeaveLogNothing)
     EXPECT_EQ(recorder.events.back().name, u"Mousemove"_s) << "the moves did reach the control";
 }
 
+TEST_F(StrimletMouse, ALookChangeRedrawsOnlyTheBoxesItConcerns)
+{
+    auto redrawnSince = [&](const std::vector<long long> &before) {
+        QList<int> boxes;
+        for (int i = 1; i <= 8; ++i)
+            if (bar->x_image()(i).refreshCount() != before[i - 1])
+                boxes << i;
+        return boxes;
+    };
+    auto counts = [&] {
+        std::vector<long long> c;
+        for (int i = 1; i <= 8; ++i)
+            c.push_back(bar->x_image()(i).refreshCount());
+        return c;
+    };
+    move(40);
+    auto before = counts();
+    move(45);
+    EXPECT_EQ(redrawnSince(before), QList<int>()) << "within the hot item";
+    before = counts();
+    move(110);
+    EXPECT_EQ(redrawnSince(before), QList<int>({1, 2})) << "the old and the new hot item";
+    before = counts();
+    press(110);
+    release(110);
+    EXPECT_EQ(redrawnSince(before), QList<int>()) << "a click only recolours lines";
+    before = counts();
+    move(110, 70);
+    EXPECT_EQ(redrawnSince(before), QList<int>({2})) << "leaving";
+}
+
 } // namespace

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 std::int16_t buttonNumber(Qt::MouseButtons buttons)
 {
     std::int16_t n = 0;
@@ -72,6 +71,31 @@ void drawOpenLine(QPainter &painter, QPoint a, QPoint b, const QColor &color)
 QPoint onPixels(double x, double y)
 {
     return QPoint(int(std::lround(x)), int(std::lround(y)));
+}
+
+QtMessageHandler g_handlerBeforeGrab = nullptr;
+
+void dropGrabWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg &&
+        message == QLatin1String("This plugin does not support grabbing the mouse"))
+        return;
+    g_handlerBeforeGrab(type, context, message);
+}
+
+// Platforms without a pointer (offscreen) cannot grab it at the window system, and Qt warns on
+// every grab and release; the grab inside the program still routes the pointer, so only that
+// warning goes.
+template <typename F> void withoutGrabWarning(F &&grabOrRelease)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        grabOrRelease();
+        return;
+    }
+    g_handlerBeforeGrab = qInstallMessageHandler(dropGrabWarning);
+    grabOrRelease();
+    qInstallMessageHandler(g_handlerBeforeGrab);
 }
 
 } // namespace
@@ -411,7 +435,7 @@ UserControl::UserControl(QWidget *host)
 UserControl::~UserControl()
 {
     if (m_captured && mouseGrabber() == this)
-        releaseMouse();
+        withoutGrabWarning([this] { releaseMouse(); });
 }
 
 void UserControl::setBackColor(OleColor color)
@@ -501,13 +525,13 @@ void UserControl::SetCapture()
 {
     m_captured = true;
     if (isVisible())
-        grabMouse();
+        withoutGrabWarning([this] { grabMouse(); });
 }
 
 void UserControl::ReleaseCapture()
 {
     if (mouseGrabber() == this)
-        releaseMouse();
+        withoutGrabWarning([this] { releaseMouse(); });
     m_captured = false;
 }
 
@@ -621,8 +645,9 @@ void UserControl::dispatchPartMouse(const Part &part, MouseKind kind, std::int16
 
 void UserControl::throwMissing(const QString &name, int index)
 {
-    throw rt::RuntimeError(rt::ErrNoSuchControlArrayElement, "Control array element '" + std::to_string(index) +
-                                                 "' doesn't exist (" + name.toStdString() + ")");
+    throw rt::RuntimeError(rt::ErrNoSuchControlArrayElement,
+                           "Control array element '" + std::to_string(index) + "' doesn't exist (" +
+                               name.toStdString() + ")");
 }
 
 void UserControl::throwAlreadyLoaded()
@@ -632,5 +657,6 @@ void UserControl::throwAlreadyLoaded()
 
 void UserControl::throwDesignTimeUnload()
 {
-    throw rt::RuntimeError(rt::ErrCantUnloadDesignTime, "Can't unload controls created at design time");
+    throw rt::RuntimeError(rt::ErrCantUnloadDesignTime,
+                           "Can't unload controls created at design time");
 }

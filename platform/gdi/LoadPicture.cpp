@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -326,10 +328,83 @@ PicturePtr iconFromRaster(const Raster &r, const std::vector<std::uint8_t> &mask
     return std::make_shared<StdPicture>(icon, true);
 }
 
+std::uint32_t bigEndian32(const Bytes &b, std::uint64_t offset)
+{
+    const unsigned char *p = b.at(offset, 4);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
+}
+
+std::uint32_t crc32(const unsigned char *data, std::size_t size)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i)
+        c = table[(c ^ data[i]) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool validPngHeader(const unsigned char *h)
+{
+    const int depth = h[8];
+    const int colourType = h[9];
+    const bool depthFits =
+        (colourType == 0 &&
+         (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+        (colourType == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+        ((colourType == 2 || colourType == 4 || colourType == 6) && (depth == 8 || depth == 16));
+    return depthFits && h[10] == 0 && h[11] == 0 && h[12] <= 1;
+}
+
+// The decoder reports a damaged stream on the console before it fails, so a stream whose chunks
+// do not all lie inside the data with sound checksums, in a sound order, never reaches it.
+void checkPngChunks(const Bytes &png)
+{
+    std::uint64_t offset = 8;
+    bool header = false, palette = false, data = false;
+    int colourType = 0;
+    for (;;) {
+        const std::uint32_t length = bigEndian32(png, offset);
+        if (length > 0x7FFFFFFFu)
+            invalidPicture();
+        const unsigned char *chunk = png.at(offset + 4, std::uint64_t(length) + 4);
+        if (crc32(chunk, std::size_t(length) + 4) != bigEndian32(png, offset + 8 + length))
+            invalidPicture();
+        const auto isType = [chunk](const char *name) { return std::memcmp(chunk, name, 4) == 0; };
+        if (!header) {
+            if (!isType("IHDR") || length != 13 || !validPngHeader(chunk + 4))
+                invalidPicture();
+            header = true;
+            colourType = chunk[13];
+        } else if (isType("PLTE")) {
+            palette = true;
+        } else if (isType("IDAT")) {
+            if (colourType == 3 && !palette)
+                invalidPicture();
+            data = true;
+        } else if (isType("IEND")) {
+            if (!data)
+                invalidPicture();
+            return;
+        }
+        offset += 12 + std::uint64_t(length);
+    }
+}
+
 PicturePtr loadIconImage(const Bytes &image)
 {
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (image.has(0, 8) && std::equal(pngSignature, pngSignature + 8, image.at(0, 8))) {
+        checkPngChunks(image);
         // The declared size is checked before anything is decoded.
         QByteArray bytes =
             QByteArray::fromRawData(reinterpret_cast<const char *>(image.at(0, image.size())),

@@ -21,6 +21,7 @@ constexpr COLORREF Grey = RGB(128, 128, 128);
 constexpr COLORREF Dark = RGB(40, 40, 40);
 constexpr COLORREF Light = RGB(210, 210, 210);
 constexpr COLORREF Navy = RGB(0, 0, 128);
+constexpr OLE_COLOR NoSuchSystemColour = 0x80000019;
 
 std::uint32_t argb(COLORREF c)
 {
@@ -218,8 +219,11 @@ TEST_F(PaintEffectsTest, KeyColourDiffersFromBothPaintedColours)
         COLORREF shadow;
         COLORREF highlight;
         COLORREF background;
-    } cases[] = {
-        {Black, White, Green}, {Black, Red, Green}, {Red, Blue, Green}, {Red, Blue, Black}};
+    } cases[] = {{Black, White, Green},
+                 {Black, Red, Green},
+                 {Red, Blue, Green},
+                 {Red, Blue, Black},
+                 {NoSuchSystemColour, White, Green}};
     const std::vector<std::string> rows = {"#..", ".#.", "..."};
     const PicturePtr pic = bitmapPicture(rows);
     for (const auto &c : cases) {
@@ -228,7 +232,9 @@ TEST_F(PaintEffectsTest, KeyColourDiffersFromBothPaintedColours)
         Canvas canvas(3, 3, c.background);
         painter->PaintDisabledStdPic(canvas.hdc, 0, 0, 3, 3, pic.get(), 0, 0, White, c.highlight,
                                      c.shadow);
-        expectEmbossed(canvas, 0, 0, rows, darkOnly, c.shadow, c.highlight, c.background);
+        // A colour that does not translate paints black.
+        const COLORREF shadow = c.shadow == NoSuchSystemColour ? Black : c.shadow;
+        expectEmbossed(canvas, 0, 0, rows, darkOnly, shadow, c.highlight, c.background);
     }
 }
 
@@ -440,6 +446,59 @@ TEST_F(PaintEffectsTest, NoPictureEmptyPictureAndEmptySizes)
     const gdi::PixelBuffer px = canvas.pixels();
     for (std::uint32_t p : px.pixels)
         ASSERT_EQ(p, argb(Green));
+}
+
+TEST_F(PaintEffectsTest, EachOperationFreesWhatItMadeAndKeepsThePicture)
+{
+    const PicturePtr bmp = bitmapPicture({"#m", "o#"}, Navy);
+    const PicturePtr icon = iconPicture({"# ", " #"});
+    HBITMAP srcBitmap = gdi::createBitmapFromPixels(2, 2, pixelsOf({"#m", "o#"}, Navy).data());
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ srcOld = SelectObject(src, srcBitmap);
+    const struct
+    {
+        const char *name;
+        std::function<void(HDC)> paint;
+    } operations[] = {
+        {"disabled bitmap",
+         [&](HDC d) { painter->PaintDisabledStdPic(d, 0, 0, 2, 2, bmp.get(), 0, 0); }},
+        {"disabled bitmap, other mask",
+         [&](HDC d) { painter->PaintDisabledStdPic(d, 0, 0, 2, 2, bmp.get(), 0, 0, Navy); }},
+        {"disabled icon",
+         [&](HDC d) { painter->PaintDisabledStdPic(d, 0, 0, 2, 2, icon.get(), 0, 0); }},
+        {"disabled icon, other mask",
+         [&](HDC d) { painter->PaintDisabledStdPic(d, 0, 0, 2, 2, icon.get(), 0, 0, Navy); }},
+        {"disabled context",
+         [&](HDC d) { painter->PaintDisabledDC(d, 0, 0, 2, 2, src, 0, 0, Navy); }},
+        {"transparent context",
+         [&](HDC d) { painter->PaintTransparentDC(d, 0, 0, 2, 2, src, 0, 0, Navy); }},
+        {"transparent bitmap",
+         [&](HDC d) { painter->PaintTransparentStdPic(d, 0, 0, 2, 2, bmp.get(), 0, 0, Navy); }},
+        {"transparent icon",
+         [&](HDC d) { painter->PaintTransparentStdPic(d, 0, 0, 2, 2, icon.get(), 0, 0, Navy); }},
+        {"normal bitmap",
+         [&](HDC d) { painter->PaintNormalStdPic(d, 0, 0, 2, 2, bmp.get(), 0, 0); }},
+        {"normal icon",
+         [&](HDC d) { painter->PaintNormalStdPic(d, 0, 0, 2, 2, icon.get(), 0, 0); }},
+    };
+    for (const auto &op : operations) {
+        SCOPED_TRACE(op.name);
+        Canvas canvas(2, 2);
+        const gdi::LiveObjects before = gdi::liveObjects();
+        op.paint(canvas.hdc);
+        EXPECT_EQ(gdi::liveObjects(), before);
+        EXPECT_EQ(canvas.at(0, 0), op.name[0] == 'd' ? Grey : Dark) << "the call painted";
+        BITMAP bm{};
+        EXPECT_EQ(GetObject(bmp->bitmap(), sizeof bm, &bm), static_cast<int>(sizeof bm));
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon->icon(), &info));
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        EXPECT_EQ(GetCurrentObject(src, OBJ_BITMAP), srcBitmap);
+    }
+    SelectObject(src, srcOld);
+    DeleteObject(srcBitmap);
+    DeleteDC(src);
 }
 
 } // namespace

@@ -5,6 +5,13 @@
 
 namespace {
 
+QStringList g_logged;
+
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_logged << message;
+}
+
 class StrimletMouse : public StrimletFixture
 {
 protected:
@@ -237,6 +244,55 @@ TEST_F(StrimletMouse, EmptyKeyIsReported)
     release(Strimlet::slotLeft(9) + 30);
     ASSERT_EQ(recorder.events.back().name, u"ItemSelect"_s);
     EXPECT_EQ(recorder.events.back().itemId, u""_s);
+}
+
+TEST_F(StrimletMouse, HoverClickAndLeaveLogNothing)
+{
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    for (int round = 0; round < 2; ++round) {
+        move(100, 20);
+        press(100, 20);
+        release(100, 20);
+        move(DefaultWidth + 5, 20);
+        move(300, 20);
+        move(300, 70);
+    }
+    bar->grab();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_logged.isEmpty()) << g_logged.join(u'\n').toStdString();
+    EXPECT_EQ(recorder.events.back().name, u"Mousemove"_s) << "the moves did reach the control";
+}
+
+TEST_F(StrimletMouse, ALookChangeRedrawsOnlyTheBoxesItConcerns)
+{
+    auto redrawnSince = [&](const std::vector<long long> &before) {
+        QList<int> boxes;
+        for (int i = 1; i <= 8; ++i)
+            if (bar->x_image()(i).refreshCount() != before[i - 1])
+                boxes << i;
+        return boxes;
+    };
+    auto counts = [&] {
+        std::vector<long long> c;
+        for (int i = 1; i <= 8; ++i)
+            c.push_back(bar->x_image()(i).refreshCount());
+        return c;
+    };
+    move(40);
+    auto before = counts();
+    move(45);
+    EXPECT_EQ(redrawnSince(before), QList<int>()) << "within the hot item";
+    before = counts();
+    move(110);
+    EXPECT_EQ(redrawnSince(before), QList<int>({1, 2})) << "the old and the new hot item";
+    before = counts();
+    press(110);
+    release(110);
+    EXPECT_EQ(redrawnSince(before), QList<int>()) << "a click only recolours lines";
+    before = counts();
+    move(110, 70);
+    EXPECT_EQ(redrawnSince(before), QList<int>({2})) << "leaving";
 }
 
 } // namespace

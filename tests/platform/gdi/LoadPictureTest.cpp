@@ -6,9 +6,57 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace {
+
+// What the process writes to its standard error while this lives, decoders' complaints included.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        char name[] = "/tmp/stderr-XXXXXX";
+        m_fd = mkstemp(name);
+        m_path = name;
+        dup2(m_fd, STDERR_FILENO);
+    }
+    ~StderrCapture()
+    {
+        restore();
+        std::remove(m_path.c_str());
+    }
+    std::string text()
+    {
+        restore();
+        std::ifstream in(m_path);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        close(m_fd);
+        m_saved = -1;
+    }
+    int m_saved = -1;
+    int m_fd = -1;
+    std::string m_path;
+};
 
 QString dataFile(const char *name)
 {
@@ -162,6 +210,7 @@ TEST(LoadPicture, FileErrors)
 TEST(LoadPicture, EveryMalformedFileFailsAsInvalidPicture)
 {
     LeakCheck leaks;
+    StderrCapture console;
     int files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(KZR_TEST_DATA_DIR "/malformed")) {
         ++files;
@@ -174,6 +223,7 @@ TEST(LoadPicture, EveryMalformedFileFailsAsInvalidPicture)
         }
     }
     EXPECT_GT(files, 20);
+    EXPECT_EQ(console.text(), "") << "a damaged file fails quietly";
 }
 
 } // namespace

@@ -84,6 +84,15 @@ def png(w, h, rgba):
             + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
+def png_header_changed(data, depth=8, colour_type=6):
+    """The same stream with other header fields and the header's checksum made to fit."""
+    out = bytearray(data)
+    out[24] = depth
+    out[25] = colour_type
+    out[29:33] = struct.pack(">I", zlib.crc32(bytes(out[12:29])) & 0xFFFFFFFF)
+    return bytes(out)
+
+
 def solid(w, h, c):
     return [[c] * w for _ in range(h)]
 
@@ -201,6 +210,13 @@ def malformed():
     huge[29:33] = struct.pack(">I", zlib.crc32(bytes(huge[12:29])) & 0xFFFFFFFF)
     write(BAD / "ico_png_huge_dimensions.ico", ico([(0, 0, 32, bytes(huge))]))
     write(BAD / "ico_image_too_small_for_header.ico", ico([(32, 32, 24, b"\x28\0\0")]))
+    good = png(32, 32, solid(32, 32, (1, 2, 3, 255)))
+    flipped = bytearray(good)
+    flipped[45] ^= 0xFF  # inside the image data: its checksum no longer matches
+    write(BAD / "ico_png_bad_checksum.ico", ico([(32, 32, 32, bytes(flipped))]))
+    write(BAD / "ico_png_no_image_data.ico", ico([(32, 32, 32, good[:33] + good[-12:])]))
+    write(BAD / "ico_png_bad_bit_depth.ico", ico([(32, 32, 32, png_header_changed(good, depth=3))]))
+    write(BAD / "ico_png_palette_missing.ico", ico([(32, 32, 32, png_header_changed(good, colour_type=3))]))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ int main(int argc, char **argv)
     // Without the control the main window still loads, only without its toolbar.
     ControlRegistration::registerToolbar(QCoreApplication::applicationDirPath(), nullptr);
     DatabaseLookup::install();
+    MDIForm1::registerCategoryToolbarStep();
     MDIForm1::registerSiteDirectoryStep();
     ProgramStart::begin();
     return app.exec();

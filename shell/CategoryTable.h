@@ -55,6 +55,8 @@ struct Category
 class CategoryTable
 {
 public:
+    // The settings application and section that keep the captions of items 1 to 6.
+    static constexpr QStringView CaptionApp = u"moKZR3";
     static constexpr QStringView CaptionSection = u"Buts";
     static constexpr QStringView StartPageSection = u"Startup";
     // The toolbar's eighth item after the categories: empty caption, key and picture.

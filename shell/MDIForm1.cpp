@@ -842,6 +842,8 @@ void MDIForm1::connectCategoryHandlers()
     connect(finance, &QComboBox::activated, this, &MDIForm1::finance_Click);
     connect(tools, &QComboBox::activated, this, &MDIForm1::Tools_Click);
     connect(Command3, &QPushButton::clicked, this, &MDIForm1::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &MDIForm1::Command4_Click);
+    connect(Pointy, &QAction::triggered, this, &MDIForm1::Pointy_Click);
 }
 
 void MDIForm1::additems()

@@ -117,6 +117,18 @@ public:
     // Opens the captions dialog.
     void Command3_Click();
 
+    // --- Category toolbar and pointers page ---
+    // The load sequence's fill step: reads the six captions, then adds the eight items.
+    static void registerCategoryToolbarStep();
+    void readToolbarCaptions();
+    void addToolbarItems();
+    // The captions of items 1 to 6 as the fill step read them.
+    QString toolbarCaptions[6];
+    // The page of the product's own site that both pointers commands open.
+    static QString pointersPage();
+    void Command4_Click();
+    void Pointy_Click();
+
     // --- Services for the other parts ---
     // A new browser child window in the child area, loaded, not yet shown; it opens maximised.
     form1 *createForm1();
@@ -170,7 +182,7 @@ public:
     void mainhide_Click();
     void Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift, float &x, float &y);
     void Toolbar1_MouseDown(QString &ItemID, short &Button, short &Shift, float &x, float &y);
-    // What Toolbar1_ItemSelect does; the category part sets it.
+    // While set, replaces what Toolbar1_ItemSelect does (tests watch the control's events).
     std::function<void(QString &ItemID, short &Button, short &Shift, float &x, float &y)> toolbar1ItemSelect;
 
 protected:

@@ -105,11 +105,3 @@ void MDIForm1::createToolbar1()
         Toolbar1.reset();
     }
 }
-
-void MDIForm1::Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift, float &x, float &y)
-{
-    if (toolbar1ItemSelect)
-        toolbar1ItemSelect(ItemID, Button, Shift, x, y);
-}
-
-void MDIForm1::Toolbar1_MouseDown(QString &, short &, short &, float &, float &) {}

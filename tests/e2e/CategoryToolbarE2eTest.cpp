@@ -1,0 +1,165 @@
+#include "XSession.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kSplash = u"KZR"_s;
+const QString kTray = u"K Z R - by Morlanth"_s;
+const QString kMain = u"Korzane"_s;
+constexpr QPoint kOkButton(236, 308);
+constexpr QPoint kAddressBox(500, 125);
+// The category toolbar's row, below the menu bar.
+constexpr int kToolbarRow = 50;
+// The two test pages' backgrounds, as the screen shows them.
+const QString kRed = u"#C00000"_s;
+const QString kBlue = u"#0000C0"_s;
+} // namespace
+
+// The real program's category toolbar: a click on an item brings that category's own window
+// forward, seen by the page each window shows.
+class CategoryToolbarE2e : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+        m_import = QStandardPaths::findExecutable(u"import"_s);
+        if (m_import.isEmpty())
+            GTEST_SKIP() << "needs ImageMagick's import to read the screen";
+        kzr = x.start(QStringLiteral(KZR_EXECUTABLE));
+        ASSERT_EQ(kzr->state(), QProcess::Running);
+    }
+    void TearDown() override
+    {
+        if (kzr && kzr->state() != QProcess::NotRunning) {
+            kzr->kill();
+            kzr->waitForFinished(5000);
+        }
+    }
+
+    QString waitForWindow(const QString &title)
+    {
+        QString id;
+        XSession::waitFor([&] {
+            const QStringList found = x.visibleWindows(title);
+            id = found.isEmpty() ? QString() : found.first();
+            return !id.isEmpty();
+        });
+        return id;
+    }
+    // Start-up screen, OK, then a double-click on the tray icon.
+    bool startAndRestore()
+    {
+        const QString screen = waitForWindow(kSplash);
+        if (screen.isEmpty())
+            return false;
+        x.click(screen, kOkButton.x(), kOkButton.y());
+        const QString icon = waitForWindow(kTray);
+        if (icon.isEmpty())
+            return false;
+        x.click(icon, 20, 20, 1, 2);
+        return !waitForWindow(kMain).isEmpty();
+    }
+    // The main window's X window is made anew when the first browser needs another kind of
+    // surface, so it is found by being the largest of the program's windows.
+    QString mainWindow()
+    {
+        QString best;
+        int bestArea = 0;
+        const QStringList all = x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"kzr"_s})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &w : all) {
+            const QRect g = x.geometry(w);
+            if (g.width() * g.height() > bestArea) {
+                bestArea = g.width() * g.height();
+                best = w;
+            }
+        }
+        return best;
+    }
+    void clickToolbarItem(int n)
+    {
+        x.click(mainWindow(), int((n - 0.5) * 66.667 + 15), kToolbarRow);
+    }
+    void enterAddress(const QString &address)
+    {
+        const QString main = mainWindow();
+        x.click(main, kAddressBox.x(), kAddressBox.y());
+        x.key(main, u"ctrl+a"_s);
+        x.type(main, address);
+        x.key(main, u"Return"_s);
+    }
+    // The colour shown in the middle of the lower child area, where a maximised child's page is.
+    QString pageColour()
+    {
+        const QRect g = x.geometry(mainWindow());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, x.display());
+        p.setProcessEnvironment(env);
+        p.start(m_import,
+                {u"-window"_s, u"root"_s, u"-crop"_s,
+                 u"1x1+%1+%2"_s.arg(g.x() + g.width() / 2).arg(g.y() + g.height() * 7 / 10),
+                 u"-depth"_s, u"8"_s, u"txt:-"_s});
+        p.waitForFinished(10000);
+        const QString out = QString::fromLatin1(p.readAllStandardOutput());
+        // The one pixel's line: "0,0: (192,0,0)  #C00000  srgb(192,0,0)".
+        static const QRegularExpression colour(u"^0,0:.*(#[0-9A-Fa-f]{6})"_s,
+                                               QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = colour.match(out);
+        return m.hasMatch() ? m.captured(1).toUpper() : QString();
+    }
+    bool pageColourBecomes(const QString &colour)
+    {
+        const bool shown = XSession::waitFor([&] { return pageColour() == colour; });
+        if (!shown)
+            ADD_FAILURE() << "shown: " << pageColour().toStdString();
+        return shown;
+    }
+    static QString page(const char *name)
+    {
+        return QDir(QStringLiteral(KZR_TEST_DATA_DIR)).absoluteFilePath(QString::fromLatin1(name));
+    }
+
+    XSession x;
+    std::unique_ptr<QProcess> kzr;
+    QString m_import;
+};
+
+TEST_F(CategoryToolbarE2e, ClickingAnItemBringsItsCategoryWindowForward)
+{
+    ASSERT_TRUE(startAndRestore()) << "the main window did not come up";
+
+    // News (item 1) opens its window over the empty child area; the address box loads into it.
+    const QString emptyArea = pageColour();
+    clickToolbarItem(1);
+    ASSERT_TRUE(XSession::waitFor([&] { return pageColour() != emptyArea; }))
+        << "no window came up: " << emptyArea.toStdString();
+    enterAddress(page("category-red.html"));
+    ASSERT_TRUE(pageColourBecomes(kRed)) << "the News window did not show its page";
+
+    // Search (item 4) opens a second window, without a page of ours, in front.
+    clickToolbarItem(4);
+    ASSERT_TRUE(XSession::waitFor([&] {
+        const QString c = pageColour();
+        return !c.isEmpty() && c != kRed;
+    })) << "the Search window did not come forward";
+    enterAddress(page("category-blue.html"));
+    ASSERT_TRUE(pageColourBecomes(kBlue)) << "the Search window did not show its page";
+
+    // News again: its own window comes back to the front with the page it had.
+    clickToolbarItem(1);
+    EXPECT_TRUE(pageColourBecomes(kRed)) << "the News window did not come forward";
+    // The right button selects as well.
+    x.click(mainWindow(), int(3.5 * 66.667 + 15), kToolbarRow, 3);
+    EXPECT_TRUE(pageColourBecomes(kBlue)) << "a right-click did not bring Search forward";
+    EXPECT_EQ(kzr->state(), QProcess::Running);
+}

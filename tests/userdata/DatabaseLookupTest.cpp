@@ -115,11 +115,11 @@ TEST_F(DatabaseLookupTest, MissingBookmarkFileFailsWhileThePageTextSearchWorks)
     ASSERT_TRUE(QFile::remove(dbPath(QStringLiteral("url.mdb"))));
     exec(QStringLiteral("webcapt.mdb"),
          QStringLiteral("INSERT INTO tURL VALUES ('t', 'http://p/', 'text');"));
-    lookup->Image1_Click();
+    lookup->image1->click();
     EXPECT_EQ(lines(lookup->List1), QStringList());
     EXPECT_EQ(messages, QStringList{kUrlFailure});
     EXPECT_FALSE(QFile::exists(dbPath(QStringLiteral("url.mdb"))));
-    lookup->Command5_Click();
+    lookup->Command5->click();
     EXPECT_EQ(lines(lookup->List1), QStringList{QStringLiteral("http://p/")});
     EXPECT_EQ(messages.size(), 1);
 }
@@ -254,9 +254,16 @@ TEST_F(DatabaseLookupTest, DoubleClickedLineOpensInTheActiveBrowser)
     EXPECT_TRUE(messages.isEmpty());
 
     form1 *child = openPage(QStringLiteral("http://example.test/start"), QStringLiteral("Start"));
-    lookup->List1_DblClick();
-    EXPECT_EQ(child->Web1->LocationURL(), QStringLiteral("http://example.test/result"));
-    EXPECT_EQ(lookup->List1->count(), 1);
+    lookup->List1->addItem(QStringLiteral("http://example.test/second"));
+    lookup->sdb_Click();
+    QTRY_VERIFY(lookup->List1->isVisible());
+    QWidget *viewport = lookup->List1->viewport();
+    const QPoint at = lookup->List1->visualItemRect(lookup->List1->item(1)).center();
+    // A double-click is a click followed by a second press that the system calls double.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    EXPECT_EQ(child->Web1->LocationURL().toStdString(), "http://example.test/second");
+    EXPECT_EQ(lookup->List1->count(), 2);
 }
 
 } // namespace

@@ -224,7 +224,7 @@ void DatabaseLookup::Capture_Click()
 {
     // Sent whether or not a browser window is open: they go to whatever has the focus.
     resumeNext([] { forms::SendKeys(u"^A"_s, true); });
-    resumeNext([] { forms::SendKeys(u"^C"_s, true); });
+    copyToClipboard([] { resumeNext([] { forms::SendKeys(u"^C"_s, true); }); });
     addPage(kPageTextFile, PageTextQuery, true);
 }
 

@@ -1,5 +1,6 @@
 #include "../PageDatabaseFixture.h"
 
+#include "Clipboard.h"
 #include "MDIForm1.h"
 #include "SendKeys.h"
 #include "WebBrowser.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -116,6 +118,46 @@ TEST_F(CaptureEngine, EscapedKeysReachThePagesFocusedField)
     const QString text = QStringLiteral("Jo O'Neil + {Co} (50%) ~ ^caret [x] \"q\"; Zoë");
     forms::SendKeys(forms::escapeSendKeys(text), true);
     EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('f').value")), text);
+}
+
+} // namespace
+
+namespace {
+
+// A page's copy may land on the clipboard after its keys are through: with the focus in a
+// page the copy waits for it, elsewhere it does not wait at all.
+TEST_F(CaptureEngine, CopyWaitsForALateClipboardOnlyInAPage)
+{
+    QTemporaryDir pages;
+    QFile file(pages.filePath(QStringLiteral("blank.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!doctype html><html><head><title>Blank</title></head><body>x</body></html>");
+    file.close();
+    form1 *child = main->createForm1();
+    child->Show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    child->Web1->Navigate(QUrl::fromLocalFile(file.fileName()).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(child->Web1->LocationName(), QStringLiteral("Blank"), 30000);
+    auto *view = child->Web1->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    QWidget *pageWidget = view->focusProxy() ? view->focusProxy() : view;
+
+    const auto lateCopy = [](const QString &text) {
+        return [text] { QTimer::singleShot(300, [text] { forms::Clipboard::SetText(text); }); };
+    };
+    lookup->sdb_Click();
+    lookup->qry->setFocus();
+    QTRY_VERIFY(lookup->qry->hasFocus());
+    forms::Clipboard::SetText(QStringLiteral("before"));
+    copyToClipboard(lateCopy(QStringLiteral("outside")));
+    EXPECT_EQ(forms::Clipboard::GetText().toStdString(), "before");
+    QTRY_COMPARE(forms::Clipboard::GetText(), QStringLiteral("outside"));
+
+    pageWidget->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == pageWidget, 5000);
+    copyToClipboard(lateCopy(QStringLiteral("from the page")));
+    EXPECT_EQ(forms::Clipboard::GetText().toStdString(), "from the page");
 }
 
 } // namespace

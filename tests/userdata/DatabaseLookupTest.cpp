@@ -390,3 +390,61 @@ TEST_F(DatabaseLookupTest, CommandsLeaveNoDatabaseOpen)
         EXPECT_EQ(request.title, QStringLiteral("KZR"));
     }
 }
+
+// Files that are not the delivered databases: every command shows its fixed message and
+// leaves the file as it was.
+TEST_F(DatabaseLookupTest, BadFilesGiveTheFixedMessagesAndStayUnchanged)
+{
+    struct BadFile
+    {
+        const char *name;
+        QByteArray bytes; // written as the file, unless sql is given
+        const char *sql;  // run on an empty file
+    };
+    const BadFile bad[] = {
+        {"empty", QByteArray(), nullptr},
+        {"not a database", QByteArray(8192, 'x'), nullptr},
+        {"no tURL", QByteArray(), "CREATE TABLE other (Title TEXT, URL TEXT, Text TEXT);"},
+        {"no URL column", QByteArray(),
+         "CREATE TABLE tURL (Title TEXT, Text TEXT); INSERT INTO tURL VALUES ('t', 't');"},
+    };
+    openPage(QStringLiteral("http://example.test/"), QStringLiteral("Example"));
+    lookup->qry->setText(QStringLiteral("t"));
+    forms::Clipboard::SetText(QStringLiteral("t"));
+    struct Command
+    {
+        const char *file;
+        std::function<void()> run;
+        QString message;
+    };
+    const Command commands[] = {
+        {"url.mdb", [&] { lookup->Image1_Click(); }, kUrlFailure},
+        {"webcapt.mdb", [&] { lookup->Command5_Click(); }, kPageFailure},
+        {"url.mdb", [&] { lookup->adb_Click(); }, kUpdateFailure},
+        {"webcapt.mdb", [&] { lookup->Capture_Click(); }, kUpdateFailure},
+    };
+    for (const BadFile &file : bad) {
+        SCOPED_TRACE(file.name);
+        for (const char *name : {"url.mdb", "webcapt.mdb"}) {
+            QFile f(dbPath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(file.bytes);
+            f.close();
+            if (file.sql)
+                exec(QLatin1String(name), QString::fromUtf8(file.sql));
+        }
+        for (const Command &c : commands) {
+            const QString path = dbPath(QLatin1String(c.file));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray before = f.readAll();
+            f.close();
+            messages.clear();
+            c.run();
+            EXPECT_EQ(messages, QStringList{c.message});
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before);
+        }
+        EXPECT_EQ(lookup->List1->count(), 0);
+    }
+}

@@ -7,8 +7,8 @@
 #include "MDIForm1.h"
 #include "MsgBox.h"
 #include "ResumeNext.h"
-#include "Screen.h"
 #include "RuntimeError.h"
+#include "Screen.h"
 #include "SendKeys.h"
 #include "Twips.h"
 #include "WebBrowser.h"
@@ -72,6 +72,10 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     setObjectName(u"DatabaseLookup"_s);
     QGroupBox *frame = main.Frame1;
     frame->setAutoFillBackground(true);
+    // The caption and the buttons, which name no font of their own, take the form's small
+    // default; the platform's larger one clips "Search Web Pages" and lets the caption run
+    // into the search box.
+    frame->setFont(arial(8.25));
     setColors(frame, Qt::white, QColor(0xC0, 0xC0, 0xC0));
 
     qry = new QLineEdit(frame);
@@ -220,7 +224,7 @@ void DatabaseLookup::Capture_Click()
 {
     // Sent whether or not a browser window is open: they go to whatever has the focus.
     resumeNext([] { forms::SendKeys(u"^A"_s, true); });
-    resumeNext([] { forms::SendKeys(u"^C"_s, true); });
+    copyToClipboard([] { resumeNext([] { forms::SendKeys(u"^C"_s, true); }); });
     addPage(kPageTextFile, PageTextQuery, true);
 }
 

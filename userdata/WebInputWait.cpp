@@ -2,6 +2,8 @@
 
 #include "SendKeys.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int kTimeoutMs = 3000;
+constexpr int kCopyTimeoutMs = 1000;
 
 QWebEngineView *viewOf(QObject *target)
 {
@@ -81,4 +84,19 @@ forms::KeystrokeFinish prepare(QObject *target)
 void installWebInputWait()
 {
     forms::setKeystrokeWaiter(&prepare);
+}
+
+void copyToClipboard(const std::function<void()> &send)
+{
+    bool changed = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        QGuiApplication::clipboard(), &QClipboard::dataChanged, [&changed] { changed = true; });
+    send();
+    const bool inPage = viewOf(QApplication::focusWidget()) != nullptr;
+    QElapsedTimer waited;
+    waited.start();
+    while (inPage && !changed && waited.elapsed() < kCopyTimeoutMs)
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    QObject::disconnect(watch);
 }

@@ -157,6 +157,7 @@ bool LikePattern::matches(const char *utf8, qsizetype length) const
     size_t cacheFor = SIZE_MAX;
     const unsigned char *nextLower = nullptr;
     const unsigned char *nextUpper = nullptr;
+    const unsigned char *nextOther = nullptr;
     for (;;) {
         if (pi < n && m_elements[pi].kind == Element::Star) {
             starPi = ++pi;
@@ -182,14 +183,16 @@ bool LikePattern::matches(const char *utf8, qsizetype length) const
             return false;
         decode(starSi, end);
         // After a star, skip straight to the next place where an ASCII literal can start;
-        // the next place of each case is remembered, so the text is scanned once.
+        // the next place of each case is remembered, so the text is scanned once. The Kelvin
+        // sign and the long s fold to "k" and "s": their first byte is a place too.
         const Element &after = m_elements[starPi];
         if (after.kind == Element::Literal && after.ch < 0x80) {
             const unsigned char lower = static_cast<unsigned char>(after.ch);
             const unsigned char upper = (lower >= 'a' && lower <= 'z') ? lower - 32 : lower;
+            const unsigned char other = lower == 'k' ? 0xE2 : lower == 's' ? 0xC5 : upper;
             if (cacheFor != starPi) {
                 cacheFor = starPi;
-                nextLower = nextUpper = nullptr;
+                nextLower = nextUpper = nextOther = nullptr;
             }
             auto find = [end](const unsigned char *from, unsigned char c) {
                 const void *hit = std::memchr(from, c, size_t(end - from));
@@ -199,7 +202,13 @@ bool LikePattern::matches(const char *utf8, qsizetype length) const
                 nextLower = find(starSi, lower);
             if (upper != lower && (!nextUpper || nextUpper < starSi))
                 nextUpper = find(starSi, upper);
-            starSi = (upper != lower && nextUpper < nextLower) ? nextUpper : nextLower;
+            if (other != upper && (!nextOther || nextOther < starSi))
+                nextOther = find(starSi, other);
+            starSi = nextLower;
+            if (upper != lower && nextUpper < starSi)
+                starSi = nextUpper;
+            if (other != upper && nextOther < starSi)
+                starSi = nextOther;
             if (starSi == end)
                 return false;
         }

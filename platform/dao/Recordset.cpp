@@ -128,9 +128,11 @@ bool Recordset::hasCurrent() const
 void Recordset::MoveFirst()
 {
     checkOpen();
+    // Even a move that fails on an empty set drops the pending add: the editors cancel an
+    // add on an empty set by this move and rely on the blank row being gone.
+    dropPending();
     if (m_keys.empty())
         noCurrentRecord();
-    dropPending();
     m_pos = 0;
     m_bof = m_eof = m_deletedCurrent = false;
 }
@@ -138,9 +140,9 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     checkOpen();
+    dropPending();
     if (m_keys.empty())
         noCurrentRecord();
-    dropPending();
     m_pos = qsizetype(m_keys.size()) - 1;
     m_bof = m_eof = m_deletedCurrent = false;
 }

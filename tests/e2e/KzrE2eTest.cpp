@@ -38,16 +38,7 @@ protected:
         }
     }
 
-    QString waitForWindow(const QString &title)
-    {
-        QString id;
-        XSession::waitFor([&] {
-            const QStringList found = x.visibleWindows(title);
-            id = found.isEmpty() ? QString() : found.first();
-            return !id.isEmpty();
-        });
-        return id;
-    }
+    QString waitForWindow(const QString &title) { return x.waitForWindow(title); }
     bool waitUntilGone(const QString &title)
     {
         return XSession::waitFor([&] { return x.visibleWindows(title).isEmpty(); });
@@ -73,21 +64,7 @@ protected:
     }
     // The main window: its title changes after Stop, and its X window is made anew when the
     // first browser needs another kind of surface, so it is found by being the largest.
-    QString mainWindow()
-    {
-        QString best;
-        int bestArea = 0;
-        const QStringList all = x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"kzr"_s})
-                                    .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &w : all) {
-            const QRect g = x.geometry(w);
-            if (g.width() * g.height() > bestArea) {
-                bestArea = g.width() * g.height();
-                best = w;
-            }
-        }
-        return best;
-    }
+    QString mainWindow() { return x.largestWindow(u"kzr"_s); }
     void newWindow()
     {
         x.key(mainWindow(), u"F6"_s);

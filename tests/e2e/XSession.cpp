@@ -84,6 +84,33 @@ QStringList XSession::visibleWindows(const QString &title)
     return out.split(u'\n', Qt::SkipEmptyParts);
 }
 
+QString XSession::waitForWindow(const QString &title)
+{
+    QString id;
+    waitFor([&] {
+        const QStringList found = visibleWindows(title);
+        id = found.isEmpty() ? QString() : found.first();
+        return !id.isEmpty();
+    });
+    return id;
+}
+
+QString XSession::largestWindow(const QString &windowClass)
+{
+    QString best;
+    int bestArea = 0;
+    const QStringList all = xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, windowClass})
+                                .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &w : all) {
+        const QRect g = geometry(w);
+        if (g.width() * g.height() > bestArea) {
+            bestArea = g.width() * g.height();
+            best = w;
+        }
+    }
+    return best;
+}
+
 QString XSession::windowName(const QString &window)
 {
     return xdotool({u"getwindowname"_s, window});

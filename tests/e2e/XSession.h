@@ -26,6 +26,10 @@ public:
 
     // Visible windows whose title matches the pattern exactly.
     QStringList visibleWindows(const QString &title);
+    // The first visible window with that exact title, once there is one; empty after the wait.
+    QString waitForWindow(const QString &title);
+    // The largest visible window of the program's window class (its main window); empty if none.
+    QString largestWindow(const QString &windowClass);
     QString windowName(const QString &window);
     // Left, top, width, height of a window on the screen.
     QRect geometry(const QString &window);

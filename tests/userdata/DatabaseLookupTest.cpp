@@ -3,15 +3,21 @@
 #include "Clipboard.h"
 #include "FakeWebBackend.h"
 #include "MDIForm1.h"
+#include "Twips.h"
 #include "WebBrowser.h"
 #include "form1.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -109,11 +115,11 @@ TEST_F(DatabaseLookupTest, MissingBookmarkFileFailsWhileThePageTextSearchWorks)
     ASSERT_TRUE(QFile::remove(dbPath(QStringLiteral("url.mdb"))));
     exec(QStringLiteral("webcapt.mdb"),
          QStringLiteral("INSERT INTO tURL VALUES ('t', 'http://p/', 'text');"));
-    lookup->Image1_Click();
+    lookup->image1->click();
     EXPECT_EQ(lines(lookup->List1), QStringList());
     EXPECT_EQ(messages, QStringList{kUrlFailure});
     EXPECT_FALSE(QFile::exists(dbPath(QStringLiteral("url.mdb"))));
-    lookup->Command5_Click();
+    lookup->Command5->click();
     EXPECT_EQ(lines(lookup->List1), QStringList{QStringLiteral("http://p/")});
     EXPECT_EQ(messages.size(), 1);
 }
@@ -248,9 +254,197 @@ TEST_F(DatabaseLookupTest, DoubleClickedLineOpensInTheActiveBrowser)
     EXPECT_TRUE(messages.isEmpty());
 
     form1 *child = openPage(QStringLiteral("http://example.test/start"), QStringLiteral("Start"));
-    lookup->List1_DblClick();
-    EXPECT_EQ(child->Web1->LocationURL(), QStringLiteral("http://example.test/result"));
-    EXPECT_EQ(lookup->List1->count(), 1);
+    lookup->List1->addItem(QStringLiteral("http://example.test/second"));
+    lookup->sdb_Click();
+    QTRY_VERIFY(lookup->List1->isVisible());
+    QWidget *viewport = lookup->List1->viewport();
+    const QPoint at = lookup->List1->visualItemRect(lookup->List1->item(1)).center();
+    // A double-click is a click followed by a second press that the system calls double.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    EXPECT_EQ(child->Web1->LocationURL().toStdString(), "http://example.test/second");
+    EXPECT_EQ(lookup->List1->count(), 2);
 }
 
 } // namespace
+
+namespace {
+
+struct ControlCase
+{
+    const char *name;
+    const char *text;
+    int left, top, width, height; // twips inside Frame1
+    double points;                // 0: the frame's own font
+};
+
+const ControlCase kControls[] = {
+    {"qry", "", 240, 240, 5175, 315, 8.25},
+    {"image1", "Search DB", 5520, 240, 975, 255, 0},
+    {"Command5", "Search Web Pages", 6600, 240, 1575, 255, 0},
+    {"List1", "", 240, 600, 7095, 960, 9},
+    {"Command1", "Clear", 7680, 720, 975, 255, 0},
+    {"Command2", "Hide", 7680, 1080, 975, 255, 0},
+    {"Label1",
+     "Type part of page title / content and click on search. This will search the database.", 600,
+     1560, 6495, 255, 8.25},
+};
+
+QString textOf(const QWidget *w)
+{
+    if (const auto *b = qobject_cast<const QPushButton *>(w))
+        return b->text();
+    if (const auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    return QString();
+}
+
+} // namespace
+
+TEST_F(DatabaseLookupTest, BandControlsStandWhereDesigned)
+{
+    EXPECT_EQ(main->Frame1->title(), QStringLiteral("Database Lookup"));
+    EXPECT_EQ(main->Frame1->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(main->Frame1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(lookup->List1->palette().color(QPalette::Text), QColor(0xFF, 0xFF, 0x80));
+    EXPECT_EQ(lookup->List1->palette().color(QPalette::Base), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(lookup->Label1->palette().color(QPalette::WindowText), QColor(Qt::white));
+    for (const ControlCase &c : kControls) {
+        SCOPED_TRACE(c.name);
+        auto *w = main->Frame1->findChild<QWidget *>(QLatin1String(c.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), main->Frame1);
+        EXPECT_EQ(w->geometry(), twipsRect(c.left, c.top, c.width, c.height));
+        EXPECT_EQ(textOf(w), QString::fromUtf8(c.text));
+        if (c.points > 0) {
+            EXPECT_EQ(w->font().family(), QStringLiteral("Arial"));
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), c.points);
+        }
+        // A caption wider than its button is clipped at both ends.
+        if (auto *b = qobject_cast<QPushButton *>(w)) {
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 8, b->width());
+        }
+    }
+    EXPECT_EQ(lookup->Label1->alignment(), Qt::AlignCenter);
+    EXPECT_FALSE(lookup->List1->isSortingEnabled());
+}
+
+namespace {
+
+// Files of the program folder that this process holds open, by name.
+std::string openDatabaseFiles(const QString &folder)
+{
+    QStringList open;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    const QStringList entries = fds.entryList(QDir::Files | QDir::System);
+    for (const QString &fd : entries) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(folder))
+            open << QFileInfo(target).fileName();
+    }
+    return open.join(u' ').toStdString();
+}
+
+} // namespace
+
+// Every command releases its file, whether it worked or failed half-way.
+TEST_F(DatabaseLookupTest, CommandsLeaveNoDatabaseOpen)
+{
+    const QString folder = QFileInfo(dbPath(QStringLiteral("url.mdb"))).canonicalPath();
+    exec(QStringLiteral("url.mdb"),
+         QStringLiteral("INSERT INTO tURL VALUES ('a', 'http://a/'), ('b', NULL);"));
+    exec(QStringLiteral("webcapt.mdb"),
+         QStringLiteral("INSERT INTO tURL VALUES ('a', 'http://a/', 'word');"));
+    struct Command
+    {
+        const char *name;
+        std::function<void()> run;
+        QString message; // empty: none
+    };
+    const Command commands[] = {
+        {"title search ending on a null address", [&] { lookup->Image1_Click(); }, kUrlFailure},
+        {"page-text search", [&] { lookup->Command5_Click(); }, QString()},
+        {"add without a browser", [&] { lookup->adb_Click(); }, kUpdateFailure},
+        {"capture without a browser", [&] { lookup->Capture_Click(); }, kUpdateFailure},
+        {"add",
+         [&] {
+             openPage(QStringLiteral("http://example.test/"), QStringLiteral("Example"));
+             lookup->adb_Click();
+         },
+         kBookmarkAdded},
+        {"add refused as a second row", [&] { lookup->adb_Click(); }, kUpdateFailure},
+        {"capture", [&] { lookup->Capture_Click(); }, kTextAdded},
+    };
+    for (const Command &c : commands) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        c.run();
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(openDatabaseFiles(folder), "");
+    }
+    EXPECT_EQ(lookup->List1->count(), 1);
+    for (const MsgBoxRequest &request : std::as_const(requests)) {
+        EXPECT_EQ(request.buttons, int(vbOKOnly));
+        EXPECT_EQ(request.title, QStringLiteral("KZR"));
+    }
+}
+
+// Files that are not the delivered databases: every command shows its fixed message and
+// leaves the file as it was.
+TEST_F(DatabaseLookupTest, BadFilesGiveTheFixedMessagesAndStayUnchanged)
+{
+    struct BadFile
+    {
+        const char *name;
+        QByteArray bytes; // written as the file, unless sql is given
+        const char *sql;  // run on an empty file
+    };
+    const BadFile bad[] = {
+        {"empty", QByteArray(), nullptr},
+        {"not a database", QByteArray(8192, 'x'), nullptr},
+        {"no tURL", QByteArray(), "CREATE TABLE other (Title TEXT, URL TEXT, Text TEXT);"},
+        {"no URL column", QByteArray(),
+         "CREATE TABLE tURL (Title TEXT, Text TEXT); INSERT INTO tURL VALUES ('t', 't');"},
+    };
+    openPage(QStringLiteral("http://example.test/"), QStringLiteral("Example"));
+    lookup->qry->setText(QStringLiteral("t"));
+    forms::Clipboard::SetText(QStringLiteral("t"));
+    struct Command
+    {
+        const char *file;
+        std::function<void()> run;
+        QString message;
+    };
+    const Command commands[] = {
+        {"url.mdb", [&] { lookup->Image1_Click(); }, kUrlFailure},
+        {"webcapt.mdb", [&] { lookup->Command5_Click(); }, kPageFailure},
+        {"url.mdb", [&] { lookup->adb_Click(); }, kUpdateFailure},
+        {"webcapt.mdb", [&] { lookup->Capture_Click(); }, kUpdateFailure},
+    };
+    for (const BadFile &file : bad) {
+        SCOPED_TRACE(file.name);
+        for (const char *name : {"url.mdb", "webcapt.mdb"}) {
+            QFile f(dbPath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(file.bytes);
+            f.close();
+            if (file.sql)
+                exec(QLatin1String(name), QString::fromUtf8(file.sql));
+        }
+        for (const Command &c : commands) {
+            const QString path = dbPath(QLatin1String(c.file));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray before = f.readAll();
+            f.close();
+            messages.clear();
+            c.run();
+            EXPECT_EQ(messages, QStringList{c.message});
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before);
+        }
+        EXPECT_EQ(lookup->List1->count(), 0);
+    }
+}

@@ -71,6 +71,23 @@ TEST(Fields, ByPositionAndNameWithTypesAndNulls)
 }
 
 // An empty text is stored as an empty text, never as Null.
+// The record editors show a binary field as such and every other one as text.
+TEST(Fields, TypeCodesFollowTheDeclaredTypes)
+{
+    DaoTestFiles files;
+    const QString path = files.path(QStringLiteral("types.mdb"));
+    DaoTestFiles::exec(path, QStringLiteral("CREATE TABLE tURL (a VARCHAR(100), b LONGTEXT, "
+                                            "c MEMO, d BLOB, e LONGBINARY, f INTEGER, g BOOLEAN, "
+                                            "h DATETIME, i DOUBLE, j)"));
+    auto db = DBEngine::instance().OpenDatabase(path);
+    auto rs = db->OpenRecordset(QStringLiteral("select * from [tURL]"));
+    const int expected[] = {dbText, dbMemo,    dbMemo, dbBinary, dbLongBinary,
+                            dbLong, dbBoolean, dbDate, dbDouble, dbBinary};
+    ASSERT_EQ(rs->FieldCount(), int(std::size(expected)));
+    for (int i = 0; i < rs->FieldCount(); ++i)
+        EXPECT_EQ(rs->Fields(i).Type(), expected[i]) << qPrintable(rs->Fields(i).Name());
+}
+
 TEST(Fields, EmptyTextStaysText)
 {
     DaoTestFiles files;

@@ -80,6 +80,8 @@ const LikeCase kLikeCases[] = {
     {"*ÄRGER*", "kein ärger hier", true},
     {"?", "é", true},
     {"??", "é", false},
+    {"*kx", "a\u212Ax", true},       // Kelvin sign after a near miss
+    {"*st", "\u017Fs\u017Ft", true}, // long s
     // Backtracking past several near misses.
     {"*aab", "aaaaab", true},
     {"*ab*ab*ab", "ab ab xab", true},

@@ -121,6 +121,8 @@ const Scenario kScenarios[] = {
     {"FieldWriteNeedsPendingEdit", abc, "T=x update ?", "!3020 !3020 a"},
     {"MoveDropsPendingEdit", abc, "edit T=zz next prev ? requery ?", "a a"},
     {"MoveDropsPendingAdd", abc, "add T=new first # update requery #", "3 !3020 3"},
+    {"FailedMoveOnEmptySetDropsPendingAdd", {}, "add T=x first T=y last update #",
+     "!3021 !3020 !3021 !3020 0"},
     {"EditStoresChangedField", abc, "next edit T=bb update ? requery next ?", "bb bb"},
     {"RefusedUpdateStaysPending", abc, "add T=x U=u:a update ? U=u:new update # requery #",
      "!3022 x 4 4"},

@@ -1,5 +1,6 @@
 #include "../PageDatabaseFixture.h"
 
+#include "Clipboard.h"
 #include "MDIForm1.h"
 #include "SendKeys.h"
 #include "WebBrowser.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -18,13 +20,45 @@ class CaptureEngine : public PageDatabaseFixture
 {
 protected:
     CaptureEngine() { m_fakeWeb = false; }
+
+    // The page in a new browser window on the real engine, once its title has come; null if
+    // it did not load. url is set to its address.
+    QWebEngineView *showPage(const QString &html, const QString &title)
+    {
+        QFile file(m_pages.filePath(QStringLiteral("page.html")));
+        if (!file.open(QIODevice::WriteOnly))
+            return nullptr;
+        file.write(html.toUtf8());
+        file.close();
+        form1 *child = main->createForm1();
+        child->Show();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main))
+            return nullptr;
+        url = QUrl::fromLocalFile(file.fileName()).toString();
+        child->Web1->Navigate(url);
+        if (!QTest::qWaitFor([&] { return child->Web1->LocationName() == title; }, 30000))
+            return nullptr;
+        return child->Web1->findChild<QWebEngineView *>();
+    }
+    // As a click into the page does.
+    static bool focusPage(QWebEngineView *view)
+    {
+        QWidget *page = view->focusProxy() ? view->focusProxy() : view;
+        page->setFocus(Qt::MouseFocusReason);
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == page; }, 5000);
+    }
+
+    QString url;
+
+private:
+    QTemporaryDir m_pages;
 };
 
 // A local page through the real engine: select all and copy in the page, then the row holds
 // the page's whole text.
 TEST_F(CaptureEngine, PageTextArrivesWhole)
 {
-    QTemporaryDir pages;
     QStringList paragraphs;
     for (int i = 0; i < 400; ++i)
         paragraphs << QStringLiteral("Paragraph %1 says 'hello' & \"bye\"; ünïcödé €.").arg(i);
@@ -33,25 +67,9 @@ TEST_F(CaptureEngine, PageTextArrivesWhole)
     for (const QString &p : paragraphs)
         html += QStringLiteral("<p>") + p.toHtmlEscaped() + QStringLiteral("</p>");
     html += QStringLiteral("<p>THE END</p></body></html>");
-    QFile file(pages.filePath(QStringLiteral("page.html")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(html.toUtf8());
-    file.close();
-
-    form1 *child = main->createForm1();
-    child->Show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    const QString url = QUrl::fromLocalFile(file.fileName()).toString();
-    child->Web1->Navigate(url);
-    QTRY_COMPARE_WITH_TIMEOUT(child->Web1->LocationName(), QStringLiteral("Local page"), 30000);
-
-    // The user clicks into the page first.
-    auto *view = child->Web1->findChild<QWebEngineView *>();
+    QWebEngineView *view = showPage(html, QStringLiteral("Local page"));
     ASSERT_NE(view, nullptr);
-    QWidget *pageWidget = view->focusProxy() ? view->focusProxy() : view;
-    pageWidget->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == pageWidget, 5000);
+    ASSERT_TRUE(focusPage(view)); // the user clicks into the page first
 
     installWebInputWait();
     main->Capture->trigger();
@@ -92,30 +110,48 @@ QString runScript(QWebEngineView *view, const QString &script)
 // character, and the wait returns only once the page has it.
 TEST_F(CaptureEngine, EscapedKeysReachThePagesFocusedField)
 {
-    QTemporaryDir pages;
-    QFile file(pages.filePath(QStringLiteral("form.html")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<!doctype html><html><head><meta charset=\"utf-8\"><title>Form</title></head>"
-               "<body><input id=\"f\" size=\"80\"></body></html>");
-    file.close();
-
-    form1 *child = main->createForm1();
-    child->Show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    child->Web1->Navigate(QUrl::fromLocalFile(file.fileName()).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(child->Web1->LocationName(), QStringLiteral("Form"), 30000);
-    auto *view = child->Web1->findChild<QWebEngineView *>();
+    QWebEngineView *view = showPage(
+        QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>Form</title>"
+                       "</head><body><input id=\"f\" size=\"80\"></body></html>"),
+        QStringLiteral("Form"));
     ASSERT_NE(view, nullptr);
-    QWidget *pageWidget = view->focusProxy() ? view->focusProxy() : view;
-    pageWidget->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::focusWidget() == pageWidget, 5000);
+    ASSERT_TRUE(focusPage(view));
     runScript(view, QStringLiteral("document.getElementById('f').focus(); 1"));
 
     installWebInputWait();
     const QString text = QStringLiteral("Jo O'Neil + {Co} (50%) ~ ^caret [x] \"q\"; Zoë");
     forms::SendKeys(forms::escapeSendKeys(text), true);
     EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('f').value")), text);
+}
+
+} // namespace
+
+namespace {
+
+// A page's copy may land on the clipboard after its keys are through: with the focus in a
+// page the copy waits for it, elsewhere it does not wait at all.
+TEST_F(CaptureEngine, CopyWaitsForALateClipboardOnlyInAPage)
+{
+    QWebEngineView *view =
+        showPage(QStringLiteral(
+                     "<!doctype html><html><head><title>Blank</title></head><body>x</body></html>"),
+                 QStringLiteral("Blank"));
+    ASSERT_NE(view, nullptr);
+
+    const auto lateCopy = [](const QString &text) {
+        return [text] { QTimer::singleShot(300, [text] { forms::Clipboard::SetText(text); }); };
+    };
+    lookup->sdb_Click();
+    lookup->qry->setFocus();
+    QTRY_VERIFY(lookup->qry->hasFocus());
+    forms::Clipboard::SetText(QStringLiteral("before"));
+    copyToClipboard(lateCopy(QStringLiteral("outside")));
+    EXPECT_EQ(forms::Clipboard::GetText().toStdString(), "before");
+    QTRY_COMPARE(forms::Clipboard::GetText(), QStringLiteral("outside"));
+
+    ASSERT_TRUE(focusPage(view));
+    copyToClipboard(lateCopy(QStringLiteral("from the page")));
+    EXPECT_EQ(forms::Clipboard::GetText().toStdString(), "from the page");
 }
 
 } // namespace

@@ -46,31 +46,8 @@ protected:
         }
     }
 
-    QString waitForWindow(const QString &title)
-    {
-        QString id;
-        XSession::waitFor([&] {
-            const QStringList found = x.visibleWindows(title);
-            id = found.isEmpty() ? QString() : found.first();
-            return !id.isEmpty();
-        });
-        return id;
-    }
-    QString mainWindow()
-    {
-        QString best;
-        int bestArea = 0;
-        const QStringList all = x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"kzr"_s})
-                                    .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &w : all) {
-            const QRect g = x.geometry(w);
-            if (g.width() * g.height() > bestArea) {
-                bestArea = g.width() * g.height();
-                best = w;
-            }
-        }
-        return best;
-    }
+    QString waitForWindow(const QString &title) { return x.waitForWindow(title); }
+    QString mainWindow() { return x.largestWindow(u"kzr"_s); }
     // Rows of tURL in the copy's file, columns joined by "|".
     QStringList rowsOf(const QString &file)
     {

@@ -99,9 +99,8 @@ void MDIForm1::createToolbar1()
                     Toolbar1_MouseDown(args.ItemID, args.Button, args.Shift, args.x, args.y);
                 args.writeBack();
             });
-    } catch (const rt::RuntimeError &error) {
+    } catch (const rt::RuntimeError &) {
         // The window loads without its toolbar.
-        qWarning("Toolbar1 not created: %s", error.description().c_str());
         Toolbar1.reset();
     }
 }

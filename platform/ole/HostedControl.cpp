@@ -96,10 +96,9 @@ HostedControl::HostedControl(const CLSID &clsid, const IID &eventInterface, QWid
 
     throwIfFailed(m_hosting->SetClientSite(static_cast<IDispatch *>(m_site.get())));
     // The runtime's order: site, then the stored properties, then the window.
-    const HRESULT loaded = persist->Load(m_bag.get(), nullptr);
-    if (FAILED(loaded))
-        qWarning("The stored properties of a control could not be loaded (0x%08x)",
-                 unsigned(loaded));
+    // A load that fails part-way keeps what it read: the control is still hosted, as the
+    // runtime does, and nothing is reported (the program logs nothing).
+    persist->Load(m_bag.get(), nullptr);
     throwIfFailed(m_hosting->SetParentWindow(reinterpret_cast<OLE_HANDLE>(parent)));
     const RECT rect{pixels.left(), pixels.top(), pixels.left() + pixels.width(),
                     pixels.top() + pixels.height()};

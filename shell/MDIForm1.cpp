@@ -771,7 +771,9 @@ void MDIForm1::fillWindowList()
         old->deleteLater();
     }
     m_windowList.clear();
-    const QList<QMdiSubWindow *> frames = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    // A child window that is loaded but was never shown (or was hidden) has no entry.
+    QList<QMdiSubWindow *> frames = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    frames.removeIf([](const QMdiSubWindow *frame) { return frame->isHidden(); });
     if (frames.isEmpty())
         return;
     m_windowList.append(Window->addSeparator());

@@ -245,6 +245,7 @@ TEST_F(BrowserWindowTest, TilesStackOrSitSideBySideFillingTheArea)
 TEST_F(BrowserWindowTest, WindowMenuListsTheOpenChildWindows)
 {
     form1 *a = openChild();
+    main->createForm1()->setCaption(u"Loaded, never shown"_s);
     form1 *b = openChild();
     a->setCaption(u"First & one"_s);
     b->setCaption(u"Second"_s);

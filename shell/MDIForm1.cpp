@@ -323,6 +323,9 @@ void MDIForm1::connectHandlers()
     connect(tb2, &QToolBar::actionTriggered, this,
             [this](QAction *button) { tb2_ButtonClick(button->data().toString()); });
     connect(text1, &QComboBox::activated, this, [this] { Text1_Click(); });
+    // Only choosing from the list is a click. Leaving the box would otherwise pick the entry
+    // that its text names and report it as chosen, navigating the active child.
+    disconnect(text1->lineEdit(), &QLineEdit::editingFinished, text1, nullptr);
     // Keys reach the box's own widget first (which hands them to its edit field directly) or,
     // sent to it, the edit field.
     text1->installEventFilter(this);

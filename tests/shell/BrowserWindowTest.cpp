@@ -171,6 +171,31 @@ TEST_F(BrowserWindowTest, EnterNavigatesToTheTextExactlyAsTyped)
     EXPECT_EQ(fake(child).operations().size(), 2);
 }
 
+TEST_F(BrowserWindowTest, LeavingTheAddressBoxNavigatesNowhere)
+{
+    form1 *child = openChild();
+    fake(child).simulateLoad(u"http://h/first"_s);
+    fake(child).simulateLoad(u"http://h/second"_s);
+    main->text1->setCurrentIndex(0);
+    const QStringList before = fake(child).operations();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->text1->setFocus();
+    main->text1->lineEdit()->selectAll();
+    // Typed text that is another entry of the list, then the focus goes elsewhere.
+    QTest::keyClicks(main->text1, u"http://h/second"_s);
+    ASSERT_TRUE(main->text1->lineEdit()->hasFocus());
+    child->Web1->setFocus();
+    ASSERT_FALSE(main->text1->lineEdit()->hasFocus());
+    EXPECT_EQ(fake(child).operations(), before);
+    EXPECT_EQ(main->text1->currentText(), u"http://h/second"_s);
+
+    // Choosing an entry from the list still navigates.
+    main->text1->setCurrentIndex(0);
+    QTest::keyClick(main->text1, Qt::Key_Down);
+    EXPECT_EQ(fake(child).operations().mid(before.size()), QStringList{u"load http://h/second"_s});
+}
+
 TEST_F(BrowserWindowTest, BrowserIsRefittedOnlyByItsTriggers)
 {
     form1 *child = openChild();

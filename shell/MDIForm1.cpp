@@ -689,11 +689,6 @@ void MDIForm1::browser_Click()
     resumeNext([&] { ie->setVisible(true); });
 }
 
-void MDIForm1::Cascade_Click()
-{
-    resumeNext([&] { mdiArea->cascadeSubWindows(); });
-}
-
 namespace {
 // The shown, not minimised child windows, first opened first.
 QList<QMdiSubWindow *> tileable(QMdiArea *area)
@@ -728,7 +723,39 @@ void tile(QMdiArea *area, bool stacked)
         }
     }
 }
+
+// Each window one title bar lower and further right than the one before, the active one in
+// front, all of one size that leaves every title bar in sight. (The toolkit's own cascade sizes
+// windows by their contents' wish, which a browser window does not have.)
+void cascade(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> frames = tileable(area);
+    if (frames.isEmpty())
+        return;
+    if (QMdiSubWindow *active = area->currentSubWindow(); frames.removeOne(active))
+        frames.append(active);
+    const QSize room = area->viewport()->size();
+    const int n = int(frames.size());
+    const int step = qMax(frames.first()->contentsMargins().top(), 1);
+    const int w = qMax(room.width() - (n - 1) * step, room.width() / 2);
+    const int h = qMax(room.height() - (n - 1) * step, room.height() / 2);
+    // Where the windows would run out of the area, the stair starts again at the top left.
+    const int stairs = qMax(1, qMin((room.width() - w) / step, (room.height() - h) / step) + 1);
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *frame = frames.at(i);
+        if (frame->isMaximized())
+            frame->showNormal();
+        const int offset = (i % stairs) * step;
+        frame->setGeometry(offset, offset, w, h);
+        frame->raise();
+    }
+}
 } // namespace
+
+void MDIForm1::Cascade_Click()
+{
+    resumeNext([&] { cascade(mdiArea); });
+}
 
 void MDIForm1::TileH_Click()
 {

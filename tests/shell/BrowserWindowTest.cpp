@@ -267,6 +267,35 @@ TEST_F(BrowserWindowTest, TilesStackOrSitSideBySideFillingTheArea)
     EXPECT_EQ(x, room.width());
 }
 
+TEST_F(BrowserWindowTest, CascadeStaggersUsableWindowsWithTheActiveInFront)
+{
+    for (int i = 0; i < 3; ++i)
+        openChild();
+    const QList<form1 *> children = main->childForms();
+    form1 *active = children.at(1);
+    main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(active->frame()));
+    const QSize room = main->mdiArea->viewport()->size();
+    main->Cascade->trigger();
+
+    // Stacked from the first opened to the active one, each a title bar further in.
+    const QList<form1 *> order{children.at(0), children.at(2), active};
+    const QRect first = order.first()->frame()->geometry();
+    EXPECT_EQ(first.topLeft(), QPoint(0, 0));
+    EXPECT_GE(first.width(), room.width() / 2) << "a window too small to use";
+    EXPECT_GE(first.height(), room.height() / 2);
+    const int step = order.at(1)->frame()->geometry().y();
+    EXPECT_GT(step, 0);
+    for (int i = 0; i < order.size(); ++i) {
+        const QRect g = order.at(i)->frame()->geometry();
+        EXPECT_FALSE(order.at(i)->frame()->isMaximized());
+        EXPECT_EQ(g, QRect(QPoint(i * step, i * step), first.size())) << i;
+        EXPECT_TRUE(QRect(QPoint(), room).contains(g)) << i;
+    }
+    EXPECT_EQ(main->ActiveForm(), active);
+    const QList<QMdiSubWindow *> stacking = main->mdiArea->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_EQ(stacking.last(), active->frame());
+}
+
 TEST_F(BrowserWindowTest, WindowMenuListsTheOpenChildWindows)
 {
     form1 *a = openChild();

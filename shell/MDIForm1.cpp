@@ -644,6 +644,10 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // The wheel picks list entries (each a navigation) only in a box that has the focus, not
+    // in one the pointer merely rests on.
+    if (watched == text1 && event->type() == QEvent::Wheel && !text1->hasFocus())
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

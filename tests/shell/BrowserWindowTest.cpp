@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -193,6 +194,32 @@ TEST_F(BrowserWindowTest, LeavingTheAddressBoxNavigatesNowhere)
     // Choosing an entry from the list still navigates.
     main->text1->setCurrentIndex(0);
     QTest::keyClick(main->text1, Qt::Key_Down);
+    EXPECT_EQ(fake(child).operations().mid(before.size()), QStringList{u"load http://h/second"_s});
+}
+
+TEST_F(BrowserWindowTest, WheelPicksFromTheListOnlyWithTheFocus)
+{
+    form1 *child = openChild();
+    fake(child).simulateLoad(u"http://h/first"_s);
+    fake(child).simulateLoad(u"http://h/second"_s);
+    main->text1->setCurrentIndex(0);
+    const QStringList before = fake(child).operations();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const auto wheelDown = [&] {
+        const QPointF at(main->text1->rect().center());
+        QWheelEvent wheel(at, main->text1->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(main->text1, &wheel);
+    };
+
+    child->Web1->setFocus();
+    wheelDown();
+    EXPECT_EQ(fake(child).operations(), before);
+    EXPECT_EQ(main->text1->currentIndex(), 0);
+
+    main->text1->setFocus();
+    wheelDown();
     EXPECT_EQ(fake(child).operations().mid(before.size()), QStringList{u"load http://h/second"_s});
 }
 

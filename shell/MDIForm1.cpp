@@ -327,6 +327,9 @@ void MDIForm1::connectHandlers()
     connect(tb2, &QToolBar::actionTriggered, this,
             [this](QAction *button) { tb2_ButtonClick(button->data().toString()); });
     connect(text1, &QComboBox::activated, this, [this] { Text1_Click(); });
+    // Only choosing from the list is a click. Leaving the box would otherwise pick the entry
+    // that its text names and report it as chosen, navigating the active child.
+    disconnect(text1->lineEdit(), &QLineEdit::editingFinished, text1, nullptr);
     // Keys reach the box's own widget first (which hands them to its edit field directly) or,
     // sent to it, the edit field.
     text1->installEventFilter(this);
@@ -646,6 +649,10 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // The wheel picks list entries (each a navigation) only in a box that has the focus, not
+    // in one the pointer merely rests on.
+    if (watched == text1 && event->type() == QEvent::Wheel && !text1->hasFocus())
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -691,11 +698,6 @@ void MDIForm1::browser_Click()
     resumeNext([&] { ie->setVisible(true); });
 }
 
-void MDIForm1::Cascade_Click()
-{
-    resumeNext([&] { mdiArea->cascadeSubWindows(); });
-}
-
 namespace {
 // The shown, not minimised child windows, first opened first.
 QList<QMdiSubWindow *> tileable(QMdiArea *area)
@@ -730,7 +732,39 @@ void tile(QMdiArea *area, bool stacked)
         }
     }
 }
+
+// Each window one title bar lower and further right than the one before, the active one in
+// front, all of one size that leaves every title bar in sight. (The toolkit's own cascade sizes
+// windows by their contents' wish, which a browser window does not have.)
+void cascade(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> frames = tileable(area);
+    if (frames.isEmpty())
+        return;
+    if (QMdiSubWindow *active = area->currentSubWindow(); frames.removeOne(active))
+        frames.append(active);
+    const QSize room = area->viewport()->size();
+    const int n = int(frames.size());
+    const int step = qMax(frames.first()->contentsMargins().top(), 1);
+    const int w = qMax(room.width() - (n - 1) * step, room.width() / 2);
+    const int h = qMax(room.height() - (n - 1) * step, room.height() / 2);
+    // Where the windows would run out of the area, the stair starts again at the top left.
+    const int stairs = qMax(1, qMin((room.width() - w) / step, (room.height() - h) / step) + 1);
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *frame = frames.at(i);
+        if (frame->isMaximized())
+            frame->showNormal();
+        const int offset = (i % stairs) * step;
+        frame->setGeometry(offset, offset, w, h);
+        frame->raise();
+    }
+}
 } // namespace
+
+void MDIForm1::Cascade_Click()
+{
+    resumeNext([&] { cascade(mdiArea); });
+}
 
 void MDIForm1::TileH_Click()
 {
@@ -776,7 +810,9 @@ void MDIForm1::fillWindowList()
         old->deleteLater();
     }
     m_windowList.clear();
-    const QList<QMdiSubWindow *> frames = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    // A child window that is loaded but was never shown (or was hidden) has no entry.
+    QList<QMdiSubWindow *> frames = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    frames.removeIf([](const QMdiSubWindow *frame) { return frame->isHidden(); });
     if (frames.isEmpty())
         return;
     m_windowList.append(Window->addSeparator());

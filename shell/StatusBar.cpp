@@ -20,11 +20,15 @@ StatusBar::StatusBar(QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setMinimumWidth(twipsToPixels(widths[i]));
-        if (i == 0)
+        if (i == 0) {
+            // The text panel takes the room the clock panels leave, never more: a long status
+            // text must not widen the main window beyond its design size.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             addWidget(label, 1);
-        else
+        } else {
+            label->setMinimumWidth(twipsToPixels(widths[i]));
             addPermanentWidget(label);
+        }
         m_panels.append(label);
     }
     m_panels[1]->setAlignment(Qt::AlignCenter);

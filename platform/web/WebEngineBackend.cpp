@@ -4,6 +4,7 @@
 
 #include <QWebEngineHistory>
 #include <QWebEngineView>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +35,14 @@ QWidget *WebEngineBackend::widget() const
 
 void WebEngineBackend::load(const QUrl &url)
 {
+    // The engine opens about: pages without asking the page first; they are announced here.
+    if (url.scheme() == "about"_L1) {
+        if (!allowNavigation(url.toString()))
+            return;
+        m_errorPagePending = false;
+        m_invalidAddress.clear();
+        m_aboutAnnounced = true;
+    }
     m_view->load(url);
 }
 
@@ -87,6 +96,8 @@ QString WebEngineBackend::title() const
 
 bool WebEngineBackend::decide(const QUrl &url, int type)
 {
+    if (std::exchange(m_aboutAnnounced, false) && url.scheme() == "about"_L1)
+        return true;
     if (m_errorPagePending && url.scheme() == "data"_L1) {
         // Our own page for an invalid address was announced already, under that address.
         m_errorPagePending = false;

@@ -33,4 +33,6 @@ private:
     // While the page for an address that is no URL shows, that address is the location.
     QString m_invalidAddress;
     bool m_errorPagePending = false;
+    // An about: page announced by load(), should the engine still ask for it.
+    bool m_aboutAnnounced = false;
 };

@@ -167,12 +167,12 @@ TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHisto
                     .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s))
         << "the main window's new X window got a taskbar entry";
 
-    // The first address is in the history: pick the list's first entry.
+    // The history holds the new window's home page, then the two pages: pick the first page.
     const QString main = mainWindow();
     x.click(main, kAddressBox.x(), kAddressBox.y());
     x.key(main, u"alt+Down"_s);
     QThread::msleep(300);
-    x.key(QString(), u"Home Return"_s);
+    x.key(QString(), u"Home Down Return"_s);
     EXPECT_TRUE(activePageTitleIs(u"Local One"_s)) << x.windowName(mainWindow()).toStdString();
 }
 

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -171,6 +172,57 @@ TEST_F(BrowserWindowTest, EnterNavigatesToTheTextExactlyAsTyped)
     EXPECT_EQ(fake(child).operations().size(), 2);
 }
 
+TEST_F(BrowserWindowTest, LeavingTheAddressBoxNavigatesNowhere)
+{
+    form1 *child = openChild();
+    fake(child).simulateLoad(u"http://h/first"_s);
+    fake(child).simulateLoad(u"http://h/second"_s);
+    main->text1->setCurrentIndex(0);
+    const QStringList before = fake(child).operations();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->text1->setFocus();
+    main->text1->lineEdit()->selectAll();
+    // Typed text that is another entry of the list, then the focus goes elsewhere.
+    QTest::keyClicks(main->text1, u"http://h/second"_s);
+    ASSERT_TRUE(main->text1->lineEdit()->hasFocus());
+    child->Web1->setFocus();
+    ASSERT_FALSE(main->text1->lineEdit()->hasFocus());
+    EXPECT_EQ(fake(child).operations(), before);
+    EXPECT_EQ(main->text1->currentText(), u"http://h/second"_s);
+
+    // Choosing an entry from the list still navigates.
+    main->text1->setCurrentIndex(0);
+    QTest::keyClick(main->text1, Qt::Key_Down);
+    EXPECT_EQ(fake(child).operations().mid(before.size()), QStringList{u"load http://h/second"_s});
+}
+
+TEST_F(BrowserWindowTest, WheelPicksFromTheListOnlyWithTheFocus)
+{
+    form1 *child = openChild();
+    fake(child).simulateLoad(u"http://h/first"_s);
+    fake(child).simulateLoad(u"http://h/second"_s);
+    main->text1->setCurrentIndex(0);
+    const QStringList before = fake(child).operations();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const auto wheelDown = [&] {
+        const QPointF at(main->text1->rect().center());
+        QWheelEvent wheel(at, main->text1->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(main->text1, &wheel);
+    };
+
+    child->Web1->setFocus();
+    wheelDown();
+    EXPECT_EQ(fake(child).operations(), before);
+    EXPECT_EQ(main->text1->currentIndex(), 0);
+
+    main->text1->setFocus();
+    wheelDown();
+    EXPECT_EQ(fake(child).operations().mid(before.size()), QStringList{u"load http://h/second"_s});
+}
+
 TEST_F(BrowserWindowTest, BrowserIsRefittedOnlyByItsTriggers)
 {
     form1 *child = openChild();
@@ -242,9 +294,39 @@ TEST_F(BrowserWindowTest, TilesStackOrSitSideBySideFillingTheArea)
     EXPECT_EQ(x, room.width());
 }
 
+TEST_F(BrowserWindowTest, CascadeStaggersUsableWindowsWithTheActiveInFront)
+{
+    for (int i = 0; i < 3; ++i)
+        openChild();
+    const QList<form1 *> children = main->childForms();
+    form1 *active = children.at(1);
+    main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(active->frame()));
+    const QSize room = main->mdiArea->viewport()->size();
+    main->Cascade->trigger();
+
+    // Stacked from the first opened to the active one, each a title bar further in.
+    const QList<form1 *> order{children.at(0), children.at(2), active};
+    const QRect first = order.first()->frame()->geometry();
+    EXPECT_EQ(first.topLeft(), QPoint(0, 0));
+    EXPECT_GE(first.width(), room.width() / 2) << "a window too small to use";
+    EXPECT_GE(first.height(), room.height() / 2);
+    const int step = order.at(1)->frame()->geometry().y();
+    EXPECT_GT(step, 0);
+    for (int i = 0; i < order.size(); ++i) {
+        const QRect g = order.at(i)->frame()->geometry();
+        EXPECT_FALSE(order.at(i)->frame()->isMaximized());
+        EXPECT_EQ(g, QRect(QPoint(i * step, i * step), first.size())) << i;
+        EXPECT_TRUE(QRect(QPoint(), room).contains(g)) << i;
+    }
+    EXPECT_EQ(main->ActiveForm(), active);
+    const QList<QMdiSubWindow *> stacking = main->mdiArea->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_EQ(stacking.last(), active->frame());
+}
+
 TEST_F(BrowserWindowTest, WindowMenuListsTheOpenChildWindows)
 {
     form1 *a = openChild();
+    main->createForm1()->setCaption(u"Loaded, never shown"_s);
     form1 *b = openChild();
     a->setCaption(u"First & one"_s);
     b->setCaption(u"Second"_s);

@@ -5,6 +5,7 @@
 #include "MsgBox.h"
 #include "PictureBox.h"
 #include "StatusBar.h"
+#include "Twips.h"
 #include "form1.h"
 
 #include <QAction>
@@ -149,4 +150,14 @@ TEST_F(StartupTest, NoQuestionForTheOnlyCopy)
     loadMain();
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(iconPresent());
+}
+
+TEST_F(StartupTest, MainWindowShowsAtItsDesignSizeWhateverTheStatusText)
+{
+    MDIForm1 *main = loadMain();
+    main->setStatusText(QString(400, u'x'));
+    main->RestoreM_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(main->size(), twipsSize(9285, 8160));
+    EXPECT_EQ(main->StatusBar1->panelText(1), QString(400, u'x'));
 }

@@ -1,3 +1,4 @@
+#include "TestConfigHome.h"
 #include "WebBackend.h"
 #include "WebBrowser.h"
 
@@ -177,6 +178,30 @@ TEST_F(WebEngineBrowserTest, BackAndForwardAreAnnouncedAndReturnToTheirPages)
 
     // A refresh stays on the page it was announced for.
     EXPECT_EQ(log.urls, (QStringList{fileUrl(u"first.html"_s), fileUrl(u"second.html"_s)}));
+}
+
+// The engine opens the blank page without asking the page first; it is announced all the same.
+TEST_F(WebEngineBrowserTest, BlankPageIsAnnouncedOnceAndCanBeCancelled)
+{
+    TestConfigHome home; // the default home page, the blank one
+    ASSERT_TRUE(navigates(path(u"first.html"_s)));
+    {
+        NavigationLog refused(*browser, {u"about:blank"_s});
+        browser->Navigate(QString());
+        EXPECT_EQ(refused.urls, QStringList{u"about:blank"_s});
+        EXPECT_EQ(refused.shownBefore, QStringList{fileUrl(u"first.html"_s)});
+        EXPECT_FALSE(
+            QTest::qWaitFor([&] { return browser->LocationName() != "First Page"_L1; }, 500));
+        QObject::disconnect(browser, &WebBrowser::BeforeNavigate, nullptr, nullptr);
+    }
+    NavigationLog log(*browser);
+    ASSERT_TRUE(loads([&] { browser->GoHome(); }));
+    EXPECT_EQ(log.urls, QStringList{u"about:blank"_s});
+    EXPECT_EQ(browser->LocationURL(), u"about:blank"_s);
+
+    // The engine's own pages after it still are announced by the engine, once each.
+    ASSERT_TRUE(navigates(path(u"second.html"_s)));
+    EXPECT_EQ(log.urls, (QStringList{u"about:blank"_s, fileUrl(u"second.html"_s)}));
 }
 
 TEST_F(WebEngineBrowserTest, EnginesViewCoversThePlacedControlAtAnySize)

@@ -12,13 +12,13 @@ ScopedMsgBoxAnswerer::Answerer &currentAnswerer()
     return answerer;
 }
 
-struct ButtonSpec
+struct BoxButton
 {
     QMessageBox::StandardButton button;
     int result;
 };
 
-QList<ButtonSpec> buttonsFor(int style)
+QList<BoxButton> buttonsFor(int style)
 {
     switch (style & 7) {
     case vbOKCancel:
@@ -63,23 +63,23 @@ int MsgBox(const QString &prompt, int buttons, const QString &title)
         return currentAnswerer()(request);
 
     QMessageBox box(iconFor(buttons), request.title, prompt);
-    const QList<ButtonSpec> specs = buttonsFor(buttons);
+    const QList<BoxButton> boxButtons = buttonsFor(buttons);
     QMessageBox::StandardButtons standard;
-    for (const ButtonSpec &spec : specs)
-        standard |= spec.button;
+    for (const BoxButton &choice : boxButtons)
+        standard |= choice.button;
     box.setStandardButtons(standard);
-    const int defaultIndex = qBound(0, (buttons & 0x300) >> 8, int(specs.size()) - 1);
-    box.setDefaultButton(specs.at(defaultIndex).button);
-    const auto escape = std::find_if(specs.begin(), specs.end(),
-                                     [](const ButtonSpec &s) { return s.result == vbCancel; });
-    box.setEscapeButton(escape != specs.end() ? escape->button : specs.at(defaultIndex).button);
+    const int defaultIndex = qBound(0, (buttons & 0x300) >> 8, int(boxButtons.size()) - 1);
+    box.setDefaultButton(boxButtons.at(defaultIndex).button);
+    const auto escape = std::find_if(boxButtons.begin(), boxButtons.end(),
+                                     [](const BoxButton &s) { return s.result == vbCancel; });
+    box.setEscapeButton(escape != boxButtons.end() ? escape->button : boxButtons.at(defaultIndex).button);
     box.exec();
     const auto chosen = box.standardButton(box.clickedButton());
-    for (const ButtonSpec &spec : specs) {
-        if (spec.button == chosen)
-            return spec.result;
+    for (const BoxButton &choice : boxButtons) {
+        if (choice.button == chosen)
+            return choice.result;
     }
-    return specs.at(defaultIndex).result;
+    return boxButtons.at(defaultIndex).result;
 }
 
 ScopedMsgBoxAnswerer::ScopedMsgBoxAnswerer(Answerer answerer)

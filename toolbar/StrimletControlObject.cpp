@@ -358,6 +358,17 @@ void StrimletControlObject::getProperty(DISPID id, VARIANT &out)
     VariantInit(&value.get());
 }
 
+// A caption style goes to the template caption, is reported, then walks the items.
+template <typename Setter, typename Value>
+void StrimletControlObject::setCaptionStyle(Strimlet &c, Setter set, const Value &value,
+                                            QStringView name)
+{
+    (c.x_text()(0).*set)(value);
+    propertyChanged(name.toString());
+    for (int i = 1; i <= c.NumberItems(); ++i)
+        (c.x_text()(i).*set)(value);
+}
+
 void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
 {
     Strimlet &c = live();
@@ -426,38 +437,19 @@ void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
         }
         break;
     }
-    case DISPID_TextFont: {
-        const QString font = ole::toText(value);
-        c.x_text()(0).setFontName(font);
-        propertyChanged(QStringLiteral("TextFont"));
-        for (int i = 1; i <= c.NumberItems(); ++i)
-            c.x_text()(i).setFontName(font);
+    case DISPID_TextFont:
+        setCaptionStyle(c, &UserControl::Label::setFontName, ole::toText(value), u"TextFont");
         break;
-    }
-    case DISPID_TextItalic: {
-        const bool italic = ole::toBool(value);
-        c.x_text()(0).setFontItalic(italic);
-        propertyChanged(QStringLiteral("TextItalic"));
-        for (int i = 1; i <= c.NumberItems(); ++i)
-            c.x_text()(i).setFontItalic(italic);
+    case DISPID_TextItalic:
+        setCaptionStyle(c, &UserControl::Label::setFontItalic, ole::toBool(value), u"TextItalic");
         break;
-    }
-    case DISPID_TextBold: {
-        const bool bold = ole::toBool(value);
-        c.x_text()(0).setFontBold(bold);
-        propertyChanged(QStringLiteral("TextBold"));
-        for (int i = 1; i <= c.NumberItems(); ++i)
-            c.x_text()(i).setFontBold(bold);
+    case DISPID_TextBold:
+        setCaptionStyle(c, &UserControl::Label::setFontBold, ole::toBool(value), u"TextBold");
         break;
-    }
-    case DISPID_TextSize: {
-        const float size = ole::toSingle(value);
-        c.x_text()(0).setFontSize(size);
-        propertyChanged(QStringLiteral("TextSize"));
-        for (int i = 1; i <= c.NumberItems(); ++i)
-            c.x_text()(i).setFontSize(size);
+    case DISPID_TextSize:
+        setCaptionStyle(c, &UserControl::Label::setFontSize, double(ole::toSingle(value)),
+                        u"TextSize");
         break;
-    }
     case DISPID_ItemEnabled: {
         const bool enabled = ole::toBool(value);
         c.x_image()(c.Item()).setEnabled(

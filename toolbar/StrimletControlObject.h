@@ -114,6 +114,8 @@ private:
     void getProperty(DISPID id, VARIANT &result);
     void letProperty(DISPID id, const VARIANT &value);
     void propertyChanged(const QString &name);
+    template <typename Setter, typename Value>
+    void setCaptionStyle(Strimlet &c, Setter set, const Value &value, QStringView name);
     void fireItemEvent(DISPID id, QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
                        float &x, float &y);
 

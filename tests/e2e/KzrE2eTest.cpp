@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QRect>
-#include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <signal.h>
 
@@ -77,8 +78,7 @@ protected:
     {
         QString best;
         int bestArea = 0;
-        const QStringList all = x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"kzr"_s})
-                                    .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList all = x.visibleWindowsOfClass(u"kzr"_s);
         for (const QString &w : all) {
             const QRect g = x.geometry(w);
             if (g.width() * g.height() > bestArea) {
@@ -88,19 +88,56 @@ protected:
         }
         return best;
     }
-    void newWindow()
+    // F6, then the new child's browser page exists.
+    bool newWindow()
     {
+        const qsizetype before = x.pages().size();
         x.key(mainWindow(), u"F6"_s);
-        QThread::msleep(500);
+        return XSession::waitFor([&] { return x.pages().size() > before; }) &&
+               !mainWindow().isEmpty();
     }
-    // Go > Stop puts the active page's title into the main window's caption.
-    bool activePageTitleIs(const QString &title)
+    // A pop-up opened since `before` was taken, once it is mapped. Keys sent to it reach it
+    // whether or not it has taken the keyboard yet.
+    QString waitForPopup(const QStringList &before)
+    {
+        QString popup;
+        XSession::waitFor([&] {
+            const QStringList now = x.visibleWindowsOfClass(u"kzr"_s);
+            for (const QString &w : now) {
+                if (!before.contains(w)) {
+                    popup = w;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return popup;
+    }
+    // Opens a menu with its access key and chooses an item of it.
+    bool chooseFromMenu(const QString &menuKey, const QString &itemKey)
+    {
+        const QString main = mainWindow();
+        const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
+        x.key(main, menuKey);
+        const QString menu = waitForPopup(before);
+        if (menu.isEmpty())
+            return false;
+        x.key(menu, itemKey);
+        return XSession::waitFor([&] { return !x.visibleWindowsOfClass(u"kzr"_s).contains(menu); });
+    }
+    // Go > Stop puts the active page's title into the main window's caption. Stop cancels a load
+    // that is still running, so it is chosen only once the engine shows the page loaded.
+    bool activePageTitleIs(const QString &title, const QString &address)
+    {
+        const QString url = QUrl::fromLocalFile(address).toString();
+        if (!XSession::waitFor([&] { return x.hasPage(url, title); }))
+            return false;
+        return activeCaptionAfterStop([&](const QString &shown) { return captionIs(shown, title); });
+    }
+    bool activeCaptionAfterStop(const std::function<bool(const QString &)> &matches)
     {
         return XSession::waitFor([&] {
-            const QString main = mainWindow();
-            x.key(main, u"alt+g"_s);
-            x.key(QString(), u"t"_s);
-            return captionIs(x.windowName(main), title);
+            return chooseFromMenu(u"alt+g"_s, u"t"_s) && matches(x.windowName(mainWindow()));
         });
     }
     // The desktop shows a frame's caption with its maximised child's: "Caption - [Child]".
@@ -169,23 +206,24 @@ TEST_F(KzrE2e, TrayMenuQuitEndsTheProcess)
 {
     const QString icon = toTray();
     ASSERT_FALSE(icon.isEmpty());
+    const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
     x.click(icon, 20, 20, 3);
-    ASSERT_TRUE(XSession::waitFor([&] {
-        return !x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"kzr"_s}).isEmpty();
-    }));
-    QThread::msleep(300); // the pop-up takes the keyboard once it is mapped
-    x.key(QString(), u"q"_s);
+    const QString menu = waitForPopup(before);
+    ASSERT_FALSE(menu.isEmpty()) << "no tray menu after a right-click";
+    x.key(menu, u"q"_s);
     EXPECT_TRUE(ended(*kzr)) << "Quit did not end the program";
 }
 
 TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHistory)
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
-    newWindow();
+    ASSERT_TRUE(newWindow());
     enterAddress(page("one.html"));
-    EXPECT_TRUE(activePageTitleIs(u"Local One"_s)) << x.windowName(mainWindow()).toStdString();
+    EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html")))
+        << x.windowName(mainWindow()).toStdString();
     enterAddress(page("two.html"));
-    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s)) << x.windowName(mainWindow()).toStdString();
+    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html")))
+        << x.windowName(mainWindow()).toStdString();
     EXPECT_TRUE(x.xprop({u"-id"_s, mainWindow(), u"_NET_WM_STATE"_s})
                     .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s))
         << "the main window's new X window got a taskbar entry";
@@ -193,47 +231,41 @@ TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHisto
     // The first address is in the history: pick the list's first entry.
     const QString main = mainWindow();
     x.click(main, kAddressBox.x(), kAddressBox.y());
+    const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
     x.key(main, u"alt+Down"_s);
-    QThread::msleep(300);
-    x.key(QString(), u"Home Return"_s);
-    EXPECT_TRUE(activePageTitleIs(u"Local One"_s)) << x.windowName(mainWindow()).toStdString();
+    const QString list = waitForPopup(before);
+    ASSERT_FALSE(list.isEmpty()) << "the address list did not open";
+    x.key(list, u"Home Return"_s);
+    EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html")))
+        << x.windowName(mainWindow()).toStdString();
 }
 
 TEST_F(KzrE2e, NewWindowOpensAnotherChildWindow)
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
-    newWindow();
+    ASSERT_TRUE(newWindow());
     enterAddress(page("one.html"));
-    ASSERT_TRUE(activePageTitleIs(u"Local One"_s));
-    newWindow();
+    ASSERT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html")));
+    ASSERT_TRUE(newWindow());
     // The new window is active and holds no page of ours.
-    EXPECT_TRUE(XSession::waitFor([&] {
-        const QString main = mainWindow();
-        x.key(main, u"alt+g"_s);
-        x.key(QString(), u"t"_s);
-        return !captionIs(x.windowName(main), u"Local One"_s);
-    }));
+    EXPECT_TRUE(activeCaptionAfterStop(
+        [](const QString &shown) { return !captionIs(shown, u"Local One"_s); }));
     // The first window is still there: the Window menu's first entry.
-    EXPECT_TRUE(XSession::waitFor([&] {
-        const QString main = mainWindow();
-        x.key(main, u"alt+w"_s);
-        QThread::msleep(200);
-        x.key(QString(), u"1"_s);
-        x.key(main, u"alt+g"_s);
-        x.key(QString(), u"t"_s);
-        return captionIs(x.windowName(main), u"Local One"_s);
-    }));
+    EXPECT_TRUE(chooseFromMenu(u"alt+w"_s, u"1"_s));
+    EXPECT_TRUE(activeCaptionAfterStop(
+        [](const QString &shown) { return captionIs(shown, u"Local One"_s); }));
 }
 
 TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
-    newWindow();
+    ASSERT_TRUE(newWindow());
     enterAddress(u"http://nonexistent.invalid/"_s);
     enterAddress(u"::: not an address :::"_s);
     EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     enterAddress(page("two.html"));
-    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s));
+    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html")));
+    EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     EXPECT_EQ(kzr->state(), QProcess::Running);
 }
 

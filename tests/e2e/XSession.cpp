@@ -1,9 +1,14 @@
 #include "XSession.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRect>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -25,8 +30,12 @@ XSession::XSession()
         m_xvfb->waitForReadyRead(500);
         number += m_xvfb->readAllStandardOutput();
     }
-    if (number.contains('\n'))
+    if (number.contains('\n')) {
         m_display = u":"_s + QString::fromLatin1(number.trimmed());
+        // Display numbers are unique among running servers, so this port is ours alone; it lies
+        // below the range the system hands out for outgoing connections.
+        m_debugPort = 20000 + number.trimmed().toInt();
+    }
 }
 
 XSession::~XSession()
@@ -49,6 +58,7 @@ std::unique_ptr<QProcess> XSession::start(const QString &program, const QStringL
     env.insert(u"HOME"_s, m_config.path());
     // A separate browser must not really start on the test display.
     env.insert(u"KZR_SEPARATE_BROWSER"_s, u"/bin/true"_s);
+    env.insert(u"QTWEBENGINE_REMOTE_DEBUGGING"_s, u"127.0.0.1:%1"_s.arg(m_debugPort));
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(program, args);
@@ -130,6 +140,54 @@ void XSession::type(const QString &window, const QString &text)
     if (!window.isEmpty())
         xdotool({u"windowfocus"_s, u"--sync"_s, window});
     xdotool({u"type"_s, u"--delay"_s, u"15"_s, text});
+}
+
+QList<XSession::Page> XSession::pages()
+{
+    QTcpSocket socket;
+    socket.connectToHost(u"127.0.0.1"_s, quint16(m_debugPort));
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write("GET /json/list HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    // The server may keep the connection open: the reply ends with its declared length.
+    QByteArray reply;
+    qsizetype body = -1;
+    qsizetype length = -1;
+    while (length < 0 || reply.size() < body + length) {
+        if (!socket.waitForReadyRead(5000))
+            return {};
+        reply += socket.readAll();
+        if (body < 0 && (body = reply.indexOf("\r\n\r\n")) >= 0) {
+            body += 4;
+            static const QRegularExpression declared(u"(?im)^content-length:\\s*(\\d+)"_s);
+            const QRegularExpressionMatch m =
+                declared.match(QString::fromLatin1(reply.left(body)));
+            if (!m.hasMatch())
+                return {};
+            length = m.captured(1).toLongLong();
+        }
+    }
+    QList<Page> result;
+    const QJsonArray targets = QJsonDocument::fromJson(reply.mid(body, length)).array();
+    for (const QJsonValue &target : targets) {
+        const QJsonObject o = target.toObject();
+        if (o.value(u"type"_s).toString() == u"page"_s)
+            result.append({o.value(u"url"_s).toString(), o.value(u"title"_s).toString()});
+    }
+    return result;
+}
+
+bool XSession::hasPage(const QString &url, const QString &title)
+{
+    const QList<Page> all = pages();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const Page &p) { return p.url == url && p.title == title; });
+}
+
+QStringList XSession::visibleWindowsOfClass(const QString &windowClass)
+{
+    return xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, windowClass})
+        .split(u'\n', Qt::SkipEmptyParts);
 }
 
 bool XSession::waitFor(const std::function<bool()> &condition, int timeoutMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -34,6 +35,18 @@ public:
     void key(const QString &window, const QString &keys);
     void type(const QString &window, const QString &text);
 
+    // A page open in the browser engine of a program started here.
+    struct Page
+    {
+        QString url;
+        QString title;
+    };
+    // Read from the engine's debugging endpoint: looking does not disturb a load, unlike Stop.
+    QList<Page> pages();
+    bool hasPage(const QString &url, const QString &title);
+    // Visible windows of a window class.
+    QStringList visibleWindowsOfClass(const QString &windowClass);
+
     // Polls until the condition holds or the time is up.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
 
@@ -42,5 +55,6 @@ private:
 
     std::unique_ptr<QProcess> m_xvfb;
     QString m_display;
+    int m_debugPort = 0;
     QTemporaryDir m_config;
 };

@@ -96,23 +96,7 @@ protected:
         return XSession::waitFor([&] { return x.pages().size() > before; }) &&
                !mainWindow().isEmpty();
     }
-    // A pop-up opened since `before` was taken, once it is mapped. Keys sent to it reach it
-    // whether or not it has taken the keyboard yet.
-    QString waitForPopup(const QStringList &before)
-    {
-        QString popup;
-        XSession::waitFor([&] {
-            const QStringList now = x.visibleWindowsOfClass(u"kzr"_s);
-            for (const QString &w : now) {
-                if (!before.contains(w)) {
-                    popup = w;
-                    return true;
-                }
-            }
-            return false;
-        });
-        return popup;
-    }
+    QString waitForPopup(const QStringList &before) { return x.waitForPopup(u"kzr"_s, before); }
     // Opens a menu with its access key and chooses an item of it.
     bool chooseFromMenu(const QString &menuKey, const QString &itemKey)
     {
@@ -126,7 +110,7 @@ protected:
         return XSession::waitFor([&] { return !x.visibleWindowsOfClass(u"kzr"_s).contains(menu); });
     }
     // Go > Stop puts the active page's title into the main window's caption. Stop cancels a load
-    // that is still running, so it is chosen only once the engine shows the page loaded.
+    // that is still running, so it is chosen only once the engine lists the page with its title.
     bool activePageTitleIs(const QString &title, const QString &address)
     {
         const QString url = QUrl::fromLocalFile(address).toString();

@@ -190,6 +190,22 @@ QStringList XSession::visibleWindowsOfClass(const QString &windowClass)
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+QString XSession::waitForPopup(const QString &windowClass, const QStringList &before)
+{
+    QString popup;
+    waitFor([&] {
+        const QStringList now = visibleWindowsOfClass(windowClass);
+        for (const QString &w : now) {
+            if (!before.contains(w)) {
+                popup = w;
+                return true;
+            }
+        }
+        return false;
+    });
+    return popup;
+}
+
 bool XSession::waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer clock;

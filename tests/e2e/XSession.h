@@ -46,6 +46,10 @@ public:
     bool hasPage(const QString &url, const QString &title);
     // Visible windows of a window class.
     QStringList visibleWindowsOfClass(const QString &windowClass);
+    // A window of the class mapped since `before` was taken (a pop-up menu or list), or empty
+    // when none came. Keys sent to it with key() reach it whether or not it has taken the
+    // keyboard yet.
+    QString waitForPopup(const QString &windowClass, const QStringList &before);
 
     // Polls until the condition holds or the time is up.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRect>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,9 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
     main = mainWindow();
     const QRect g = x.geometry(main);
     x.click(main, g.width() / 2, g.height() * 2 / 3); // into the page
+    // The engine takes the click in its own time and shows no sign of it outside the page; a
+    // capture right after it copies an empty selection.
+    QThread::msleep(500);
     ASSERT_TRUE(chooseFromMenu(u"alt+d"_s, u"c"_s));
 
     ASSERT_TRUE(XSession::waitFor([&] { return !rowsOf(u"webcapt.mdb"_s).isEmpty(); }, 20000));

@@ -124,6 +124,22 @@ protected:
             return chooseFromMenu(u"alt+g"_s, u"t"_s) && matches(x.windowName(mainWindow()));
         });
     }
+    // For failure messages: the caption and the engine's pages.
+    QString pagesText()
+    {
+        QString text;
+        const QList<XSession::Page> all = x.pages();
+        for (const XSession::Page &p : all)
+            text += u" ["_s + p.url + u" \""_s + p.title + u"\"]"_s;
+        return text;
+    }
+    std::string shown()
+    {
+        const QString program =
+            kzr->state() == QProcess::Running ? u"running"_s : u"ended"_s;
+        return (u"kzr "_s + program + u"; caption \""_s + x.windowName(mainWindow()) + u"\"; pages:"_s + pagesText())
+            .toStdString();
+    }
     // The desktop shows a frame's caption with its maximised child's: "Caption - [Child]".
     static bool captionIs(const QString &shown, const QString &caption)
     {
@@ -204,10 +220,10 @@ TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHisto
     ASSERT_TRUE(newWindow());
     enterAddress(page("one.html"));
     EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html")))
-        << x.windowName(mainWindow()).toStdString();
+        << shown();
     enterAddress(page("two.html"));
     EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html")))
-        << x.windowName(mainWindow()).toStdString();
+        << shown();
     EXPECT_TRUE(x.xprop({u"-id"_s, mainWindow(), u"_NET_WM_STATE"_s})
                     .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s))
         << "the main window's new X window got a taskbar entry";
@@ -221,7 +237,7 @@ TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHisto
     ASSERT_FALSE(list.isEmpty()) << "the address list did not open";
     x.key(list, u"Home Return"_s);
     EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html")))
-        << x.windowName(mainWindow()).toStdString();
+        << shown();
 }
 
 TEST_F(KzrE2e, NewWindowOpensAnotherChildWindow)
@@ -229,7 +245,7 @@ TEST_F(KzrE2e, NewWindowOpensAnotherChildWindow)
     ASSERT_FALSE(restore(toTray()).isEmpty());
     ASSERT_TRUE(newWindow());
     enterAddress(page("one.html"));
-    ASSERT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html")));
+    ASSERT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html"))) << shown();
     ASSERT_TRUE(newWindow());
     // The new window is active and holds no page of ours.
     EXPECT_TRUE(activeCaptionAfterStop(
@@ -244,11 +260,16 @@ TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
     ASSERT_TRUE(newWindow());
-    enterAddress(u"http://nonexistent.invalid/"_s);
-    enterAddress(u"::: not an address :::"_s);
+    // Each address is typed once the engine has taken up the one before.
+    for (const QString &address : {u"http://nonexistent.invalid/"_s, u"::: not an address :::"_s}) {
+        const QString before = pagesText();
+        enterAddress(address);
+        EXPECT_TRUE(XSession::waitFor([&] { return pagesText() != before; }))
+            << "no page for " << address.toStdString() << "; " << shown();
+    }
     EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     enterAddress(page("two.html"));
-    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html")));
+    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html"))) << shown();
     EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     EXPECT_EQ(kzr->state(), QProcess::Running);
 }

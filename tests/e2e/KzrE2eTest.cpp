@@ -125,6 +125,15 @@ protected:
         });
     }
     // For failure messages: the caption and the engine's pages.
+    // Names the document the only browser shows ("origin time|ready state"): every document
+    // has an origin time of its own, error pages included.
+    QString shownDocument()
+    {
+        const QList<XSession::Page> all = x.pages();
+        if (all.size() != 1)
+            return {};
+        return x.evaluate(all.first(), u"performance.timeOrigin + '|' + document.readyState"_s);
+    }
     QString pagesText()
     {
         QString text;
@@ -260,12 +269,15 @@ TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
     ASSERT_TRUE(newWindow());
-    // Each address is typed once the engine has taken up the one before.
+    // Each address is typed once the engine has shown its page for the one before: an address
+    // given while that page is still being committed can be dropped by the engine.
     for (const QString &address : {u"http://nonexistent.invalid/"_s, u"::: not an address :::"_s}) {
-        const QString before = pagesText();
+        const QString before = shownDocument();
         enterAddress(address);
-        EXPECT_TRUE(XSession::waitFor([&] { return pagesText() != before; }))
-            << "no page for " << address.toStdString() << "; " << shown();
+        EXPECT_TRUE(XSession::waitFor([&] {
+            const QString now = shownDocument();
+            return now != before && now.endsWith(u"|complete"_s);
+        })) << "no page for " << address.toStdString() << "; " << shown();
     }
     EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     enterAddress(page("two.html"));

@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -172,9 +174,100 @@ QList<XSession::Page> XSession::pages()
     for (const QJsonValue &target : targets) {
         const QJsonObject o = target.toObject();
         if (o.value(u"type"_s).toString() == u"page"_s)
-            result.append({o.value(u"url"_s).toString(), o.value(u"title"_s).toString()});
+            result.append({o.value(u"url"_s).toString(), o.value(u"title"_s).toString(),
+                           QUrl(o.value(u"webSocketDebuggerUrl"_s).toString()).path()});
     }
     return result;
+}
+
+namespace {
+
+// One text message to the server, masked as a client must.
+QByteArray webSocketFrame(const QByteArray &payload)
+{
+    QByteArray frame;
+    frame.append(char(0x81));
+    if (payload.size() < 126) {
+        frame.append(char(0x80 | payload.size()));
+    } else {
+        frame.append(char(0x80 | 126));
+        frame.append(char((payload.size() >> 8) & 0xff));
+        frame.append(char(payload.size() & 0xff));
+    }
+    const char mask[4] = {0x1b, 0x2c, 0x3d, 0x4e};
+    frame.append(mask, 4);
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        frame.append(char(payload[i] ^ mask[i % 4]));
+    return frame;
+}
+
+// The payload of the next whole message in the buffer, which it removes; empty while the
+// message is not complete.
+std::optional<QByteArray> takeWebSocketMessage(QByteArray &buffer)
+{
+    if (buffer.size() < 2)
+        return std::nullopt;
+    qsizetype length = quint8(buffer[1]) & 0x7f;
+    qsizetype header = 2;
+    if (length == 126) {
+        if (buffer.size() < 4)
+            return std::nullopt;
+        length = (qsizetype(quint8(buffer[2])) << 8) | quint8(buffer[3]);
+        header = 4;
+    } else if (length == 127) {
+        if (buffer.size() < 10)
+            return std::nullopt;
+        length = 0;
+        for (int i = 2; i < 10; ++i)
+            length = (length << 8) | quint8(buffer[i]);
+        header = 10;
+    }
+    if (buffer.size() < header + length)
+        return std::nullopt;
+    QByteArray payload = buffer.mid(header, length);
+    buffer.remove(0, header + length);
+    return payload;
+}
+
+} // namespace
+
+QString XSession::evaluate(const Page &page, const QString &expression)
+{
+    QTcpSocket socket;
+    socket.connectToHost(u"127.0.0.1"_s, quint16(m_debugPort));
+    if (page.socketPath.isEmpty() || !socket.waitForConnected(2000))
+        return {};
+    socket.write("GET " + page.socketPath.toLatin1() +
+                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                 "Sec-WebSocket-Key: a2Vwdm9ydGV4cGVjdGVkMQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QByteArray buffer;
+    while (!buffer.contains("\r\n\r\n")) {
+        if (!socket.waitForReadyRead(5000))
+            return {};
+        buffer += socket.readAll();
+    }
+    if (!buffer.startsWith("HTTP/1.1 101"))
+        return {};
+    buffer.remove(0, buffer.indexOf("\r\n\r\n") + 4);
+    const QJsonObject call{{u"id"_s, 1},
+                           {u"method"_s, u"Runtime.evaluate"_s},
+                           {u"params"_s, QJsonObject{{u"expression"_s, expression},
+                                                     {u"returnByValue"_s, true}}}};
+    socket.write(webSocketFrame(QJsonDocument(call).toJson(QJsonDocument::Compact)));
+    for (;;) {
+        while (const std::optional<QByteArray> message = takeWebSocketMessage(buffer)) {
+            const QJsonObject answer = QJsonDocument::fromJson(*message).object();
+            if (answer.value(u"id"_s).toInt() == 1) {
+                const QJsonValue value =
+                    answer.value(u"result"_s).toObject().value(u"result"_s).toObject().value(
+                        u"value"_s);
+                return value.isString() ? value.toString() : value.toVariant().toString();
+            }
+        }
+        if (!socket.waitForReadyRead(5000))
+            return {};
+        buffer += socket.readAll();
+    }
 }
 
 bool XSession::hasPage(const QString &url, const QString &title)

@@ -40,10 +40,14 @@ public:
     {
         QString url;
         QString title;
+        QString socketPath; // the page's debugging socket
     };
     // Read from the engine's debugging endpoint: looking does not disturb a load, unlike Stop.
     QList<Page> pages();
     bool hasPage(const QString &url, const QString &title);
+    // Evaluates a script expression in the page's shown document and returns its value as
+    // text, or an empty text when that fails. Only for expressions that change nothing.
+    QString evaluate(const Page &page, const QString &expression);
     // Visible windows of a window class.
     QStringList visibleWindowsOfClass(const QString &windowClass);
     // A window of the class mapped since `before` was taken (a pop-up menu or list), or empty

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QRect>
 #include <QUrl>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <signal.h>
 
@@ -116,7 +116,8 @@ protected:
         const QString url = QUrl::fromLocalFile(address).toString();
         if (!XSession::waitFor([&] { return x.hasPage(url, title); }))
             return false;
-        return activeCaptionAfterStop([&](const QString &shown) { return captionIs(shown, title); });
+        return activeCaptionAfterStop(
+            [&](const QString &shown) { return captionIs(shown, title); });
     }
     bool activeCaptionAfterStop(const std::function<bool(const QString &)> &matches)
     {
@@ -124,7 +125,6 @@ protected:
             return chooseFromMenu(u"alt+g"_s, u"t"_s) && matches(x.windowName(mainWindow()));
         });
     }
-    // For failure messages: the caption and the engine's pages.
     // Names the document the only browser shows ("origin time|ready state"): every document
     // has an origin time of its own, error pages included.
     QString shownDocument()
@@ -134,6 +134,7 @@ protected:
             return {};
         return x.evaluate(all.first(), u"performance.timeOrigin + '|' + document.readyState"_s);
     }
+    // For failure messages: the program, the caption and the engine's pages.
     QString pagesText()
     {
         QString text;
@@ -144,9 +145,9 @@ protected:
     }
     std::string shown()
     {
-        const QString program =
-            kzr->state() == QProcess::Running ? u"running"_s : u"ended"_s;
-        return (u"kzr "_s + program + u"; caption \""_s + x.windowName(mainWindow()) + u"\"; pages:"_s + pagesText())
+        const QString program = kzr->state() == QProcess::Running ? u"running"_s : u"ended"_s;
+        return (u"kzr "_s + program + u"; caption \""_s + x.windowName(mainWindow()) +
+                u"\"; pages:"_s + pagesText())
             .toStdString();
     }
     // The desktop shows a frame's caption with its maximised child's: "Caption - [Child]".
@@ -218,7 +219,7 @@ TEST_F(KzrE2e, TrayMenuQuitEndsTheProcess)
     const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
     x.click(icon, 20, 20, 3);
     const QString menu = waitForPopup(before);
-    ASSERT_FALSE(menu.isEmpty()) << "no tray menu after a right-click";
+    ASSERT_FALSE(menu.isEmpty()) << "no tray menu after a right-click; " << shown();
     x.key(menu, u"q"_s);
     EXPECT_TRUE(ended(*kzr)) << "Quit did not end the program";
 }
@@ -228,11 +229,9 @@ TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHisto
     ASSERT_FALSE(restore(toTray()).isEmpty());
     ASSERT_TRUE(newWindow());
     enterAddress(page("one.html"));
-    EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html")))
-        << shown();
+    EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html"))) << shown();
     enterAddress(page("two.html"));
-    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html")))
-        << shown();
+    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html"))) << shown();
     EXPECT_TRUE(x.xprop({u"-id"_s, mainWindow(), u"_NET_WM_STATE"_s})
                     .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s))
         << "the main window's new X window got a taskbar entry";
@@ -245,8 +244,7 @@ TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHisto
     const QString list = waitForPopup(before);
     ASSERT_FALSE(list.isEmpty()) << "the address list did not open";
     x.key(list, u"Home Return"_s);
-    EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html")))
-        << shown();
+    EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html"))) << shown();
 }
 
 TEST_F(KzrE2e, NewWindowOpensAnotherChildWindow)
@@ -277,7 +275,8 @@ TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
         EXPECT_TRUE(XSession::waitFor([&] {
             const QString now = shownDocument();
             return now != before && now.endsWith(u"|complete"_s);
-        })) << "no page for " << address.toStdString() << "; " << shown();
+        })) << "no page for "
+            << address.toStdString() << "; " << shown();
     }
     EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     enterAddress(page("two.html"));

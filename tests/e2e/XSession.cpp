@@ -162,8 +162,7 @@ QList<XSession::Page> XSession::pages()
         if (body < 0 && (body = reply.indexOf("\r\n\r\n")) >= 0) {
             body += 4;
             static const QRegularExpression declared(u"(?im)^content-length:\\s*(\\d+)"_s);
-            const QRegularExpressionMatch m =
-                declared.match(QString::fromLatin1(reply.left(body)));
+            const QRegularExpressionMatch m = declared.match(QString::fromLatin1(reply.left(body)));
             if (!m.hasMatch())
                 return {};
             length = m.captured(1).toLongLong();
@@ -237,9 +236,10 @@ QString XSession::evaluate(const Page &page, const QString &expression)
     socket.connectToHost(u"127.0.0.1"_s, quint16(m_debugPort));
     if (page.socketPath.isEmpty() || !socket.waitForConnected(2000))
         return {};
-    socket.write("GET " + page.socketPath.toLatin1() +
-                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                 "Sec-WebSocket-Key: a2Vwdm9ydGV4cGVjdGVkMQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    socket.write(
+        "GET " + page.socketPath.toLatin1() +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: a2Vwdm9ydGV4cGVjdGVkMQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
     QByteArray buffer;
     while (!buffer.contains("\r\n\r\n")) {
         if (!socket.waitForReadyRead(5000))
@@ -249,18 +249,20 @@ QString XSession::evaluate(const Page &page, const QString &expression)
     if (!buffer.startsWith("HTTP/1.1 101"))
         return {};
     buffer.remove(0, buffer.indexOf("\r\n\r\n") + 4);
-    const QJsonObject call{{u"id"_s, 1},
-                           {u"method"_s, u"Runtime.evaluate"_s},
-                           {u"params"_s, QJsonObject{{u"expression"_s, expression},
-                                                     {u"returnByValue"_s, true}}}};
+    const QJsonObject call{
+        {u"id"_s, 1},
+        {u"method"_s, u"Runtime.evaluate"_s},
+        {u"params"_s, QJsonObject{{u"expression"_s, expression}, {u"returnByValue"_s, true}}}};
     socket.write(webSocketFrame(QJsonDocument(call).toJson(QJsonDocument::Compact)));
     for (;;) {
         while (const std::optional<QByteArray> message = takeWebSocketMessage(buffer)) {
             const QJsonObject answer = QJsonDocument::fromJson(*message).object();
             if (answer.value(u"id"_s).toInt() == 1) {
-                const QJsonValue value =
-                    answer.value(u"result"_s).toObject().value(u"result"_s).toObject().value(
-                        u"value"_s);
+                const QJsonValue value = answer.value(u"result"_s)
+                                             .toObject()
+                                             .value(u"result"_s)
+                                             .toObject()
+                                             .value(u"value"_s);
                 return value.isString() ? value.toString() : value.toVariant().toString();
             }
         }

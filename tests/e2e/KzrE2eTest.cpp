@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QRect>
-#include <QThread>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <signal.h>
@@ -65,20 +66,67 @@ protected:
     // The main window: its title changes after Stop, and its X window is made anew when the
     // first browser needs another kind of surface, so it is found by being the largest.
     QString mainWindow() { return x.largestWindow(u"kzr"_s); }
-    void newWindow()
+    // F6, then the new child's browser page exists.
+    bool newWindow()
     {
+        const qsizetype before = x.pages().size();
         x.key(mainWindow(), u"F6"_s);
-        QThread::msleep(500);
+        return XSession::waitFor([&] { return x.pages().size() > before; }) &&
+               !mainWindow().isEmpty();
     }
-    // Go > Stop puts the active page's title into the main window's caption.
-    bool activePageTitleIs(const QString &title)
+    QString waitForPopup(const QStringList &before) { return x.waitForPopup(u"kzr"_s, before); }
+    // Opens a menu with its access key and chooses an item of it.
+    bool chooseFromMenu(const QString &menuKey, const QString &itemKey)
+    {
+        const QString main = mainWindow();
+        const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
+        x.key(main, menuKey);
+        const QString menu = waitForPopup(before);
+        if (menu.isEmpty())
+            return false;
+        x.key(menu, itemKey);
+        return XSession::waitFor([&] { return !x.visibleWindowsOfClass(u"kzr"_s).contains(menu); });
+    }
+    // Go > Stop puts the active page's title into the main window's caption. Stop cancels a load
+    // that is still running, so it is chosen only once the engine lists the page with its title.
+    bool activePageTitleIs(const QString &title, const QString &address)
+    {
+        const QString url = QUrl::fromLocalFile(address).toString();
+        if (!XSession::waitFor([&] { return x.hasPage(url, title); }))
+            return false;
+        return activeCaptionAfterStop(
+            [&](const QString &shown) { return captionIs(shown, title); });
+    }
+    bool activeCaptionAfterStop(const std::function<bool(const QString &)> &matches)
     {
         return XSession::waitFor([&] {
-            const QString main = mainWindow();
-            x.key(main, u"alt+g"_s);
-            x.key(QString(), u"t"_s);
-            return captionIs(x.windowName(main), title);
+            return chooseFromMenu(u"alt+g"_s, u"t"_s) && matches(x.windowName(mainWindow()));
         });
+    }
+    // Names the document the only browser shows ("origin time|ready state"): every document
+    // has an origin time of its own, error pages included.
+    QString shownDocument()
+    {
+        const QList<XSession::Page> all = x.pages();
+        if (all.size() != 1)
+            return {};
+        return x.evaluate(all.first(), u"performance.timeOrigin + '|' + document.readyState"_s);
+    }
+    // For failure messages: the program, the caption and the engine's pages.
+    QString pagesText()
+    {
+        QString text;
+        const QList<XSession::Page> all = x.pages();
+        for (const XSession::Page &p : all)
+            text += u" ["_s + p.url + u" \""_s + p.title + u"\"]"_s;
+        return text;
+    }
+    std::string shown()
+    {
+        const QString program = kzr->state() == QProcess::Running ? u"running"_s : u"ended"_s;
+        return (u"kzr "_s + program + u"; caption \""_s + x.windowName(mainWindow()) +
+                u"\"; pages:"_s + pagesText())
+            .toStdString();
     }
     // The desktop shows a frame's caption with its maximised child's: "Caption - [Child]".
     static bool captionIs(const QString &shown, const QString &caption)
@@ -146,23 +194,22 @@ TEST_F(KzrE2e, TrayMenuQuitEndsTheProcess)
 {
     const QString icon = toTray();
     ASSERT_FALSE(icon.isEmpty());
+    const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
     x.click(icon, 20, 20, 3);
-    ASSERT_TRUE(XSession::waitFor([&] {
-        return !x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"kzr"_s}).isEmpty();
-    }));
-    QThread::msleep(300); // the pop-up takes the keyboard once it is mapped
-    x.key(QString(), u"q"_s);
+    const QString menu = waitForPopup(before);
+    ASSERT_FALSE(menu.isEmpty()) << "no tray menu after a right-click; " << shown();
+    x.key(menu, u"q"_s);
     EXPECT_TRUE(ended(*kzr)) << "Quit did not end the program";
 }
 
 TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHistory)
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
-    newWindow();
+    ASSERT_TRUE(newWindow());
     enterAddress(page("one.html"));
-    EXPECT_TRUE(activePageTitleIs(u"Local One"_s)) << x.windowName(mainWindow()).toStdString();
+    EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html"))) << shown();
     enterAddress(page("two.html"));
-    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s)) << x.windowName(mainWindow()).toStdString();
+    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html"))) << shown();
     EXPECT_TRUE(x.xprop({u"-id"_s, mainWindow(), u"_NET_WM_STATE"_s})
                     .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s))
         << "the main window's new X window got a taskbar entry";
@@ -170,47 +217,49 @@ TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHisto
     // The history holds the new window's home page, then the two pages: pick the first page.
     const QString main = mainWindow();
     x.click(main, kAddressBox.x(), kAddressBox.y());
+    const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
     x.key(main, u"alt+Down"_s);
-    QThread::msleep(300);
-    x.key(QString(), u"Home Down Return"_s);
-    EXPECT_TRUE(activePageTitleIs(u"Local One"_s)) << x.windowName(mainWindow()).toStdString();
+    const QString list = waitForPopup(before);
+    ASSERT_FALSE(list.isEmpty()) << "the address list did not open";
+    x.key(list, u"Home Down Return"_s);
+    EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html"))) << shown();
 }
 
 TEST_F(KzrE2e, NewWindowOpensAnotherChildWindow)
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
-    newWindow();
+    ASSERT_TRUE(newWindow());
     enterAddress(page("one.html"));
-    ASSERT_TRUE(activePageTitleIs(u"Local One"_s));
-    newWindow();
+    ASSERT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html"))) << shown();
+    ASSERT_TRUE(newWindow());
     // The new window is active and holds no page of ours.
-    EXPECT_TRUE(XSession::waitFor([&] {
-        const QString main = mainWindow();
-        x.key(main, u"alt+g"_s);
-        x.key(QString(), u"t"_s);
-        return !captionIs(x.windowName(main), u"Local One"_s);
-    }));
+    EXPECT_TRUE(activeCaptionAfterStop(
+        [](const QString &shown) { return !captionIs(shown, u"Local One"_s); }));
     // The first window is still there: the Window menu's first entry.
-    EXPECT_TRUE(XSession::waitFor([&] {
-        const QString main = mainWindow();
-        x.key(main, u"alt+w"_s);
-        QThread::msleep(200);
-        x.key(QString(), u"1"_s);
-        x.key(main, u"alt+g"_s);
-        x.key(QString(), u"t"_s);
-        return captionIs(x.windowName(main), u"Local One"_s);
-    }));
+    EXPECT_TRUE(chooseFromMenu(u"alt+w"_s, u"1"_s));
+    EXPECT_TRUE(activeCaptionAfterStop(
+        [](const QString &shown) { return captionIs(shown, u"Local One"_s); }));
 }
 
 TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
-    newWindow();
-    enterAddress(u"http://nonexistent.invalid/"_s);
-    enterAddress(u"::: not an address :::"_s);
+    ASSERT_TRUE(newWindow());
+    // Each address is typed once the engine has shown its page for the one before: an address
+    // given while that page is still being committed can be dropped by the engine.
+    for (const QString &address : {u"http://nonexistent.invalid/"_s, u"::: not an address :::"_s}) {
+        const QString before = shownDocument();
+        enterAddress(address);
+        EXPECT_TRUE(XSession::waitFor([&] {
+            const QString now = shownDocument();
+            return now != before && now.endsWith(u"|complete"_s);
+        })) << "no page for "
+            << address.toStdString() << "; " << shown();
+    }
     EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     enterAddress(page("two.html"));
-    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s));
+    EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html"))) << shown();
+    EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     EXPECT_EQ(kzr->state(), QProcess::Running);
 }
 

@@ -1,9 +1,16 @@
 #include "XSession.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRect>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QThread>
+#include <QUrl>
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -25,8 +32,12 @@ XSession::XSession()
         m_xvfb->waitForReadyRead(500);
         number += m_xvfb->readAllStandardOutput();
     }
-    if (number.contains('\n'))
+    if (number.contains('\n')) {
         m_display = u":"_s + QString::fromLatin1(number.trimmed());
+        // Display numbers are unique among running servers, so this port is ours alone; it lies
+        // below the range the system hands out for outgoing connections.
+        m_debugPort = 20000 + number.trimmed().toInt();
+    }
 }
 
 XSession::~XSession()
@@ -49,6 +60,7 @@ std::unique_ptr<QProcess> XSession::start(const QString &program, const QStringL
     env.insert(u"HOME"_s, m_config.path());
     // A separate browser must not really start on the test display.
     env.insert(u"KZR_SEPARATE_BROWSER"_s, u"/bin/true"_s);
+    env.insert(u"QTWEBENGINE_REMOTE_DEBUGGING"_s, u"127.0.0.1:%1"_s.arg(m_debugPort));
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(program, args);
@@ -157,6 +169,163 @@ void XSession::type(const QString &window, const QString &text)
     if (!window.isEmpty())
         xdotool({u"windowfocus"_s, u"--sync"_s, window});
     xdotool({u"type"_s, u"--delay"_s, u"15"_s, text});
+}
+
+QList<XSession::Page> XSession::pages()
+{
+    QTcpSocket socket;
+    socket.connectToHost(u"127.0.0.1"_s, quint16(m_debugPort));
+    if (!socket.waitForConnected(2000))
+        return {};
+    socket.write("GET /json/list HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    // The server may keep the connection open: the reply ends with its declared length.
+    QByteArray reply;
+    qsizetype body = -1;
+    qsizetype length = -1;
+    while (length < 0 || reply.size() < body + length) {
+        if (!socket.waitForReadyRead(5000))
+            return {};
+        reply += socket.readAll();
+        if (body < 0 && (body = reply.indexOf("\r\n\r\n")) >= 0) {
+            body += 4;
+            static const QRegularExpression declared(u"(?im)^content-length:\\s*(\\d+)"_s);
+            const QRegularExpressionMatch m = declared.match(QString::fromLatin1(reply.left(body)));
+            if (!m.hasMatch())
+                return {};
+            length = m.captured(1).toLongLong();
+        }
+    }
+    QList<Page> result;
+    const QJsonArray targets = QJsonDocument::fromJson(reply.mid(body, length)).array();
+    for (const QJsonValue &target : targets) {
+        const QJsonObject o = target.toObject();
+        if (o.value(u"type"_s).toString() == u"page"_s)
+            result.append({o.value(u"url"_s).toString(), o.value(u"title"_s).toString(),
+                           QUrl(o.value(u"webSocketDebuggerUrl"_s).toString()).path()});
+    }
+    return result;
+}
+
+namespace {
+
+// One text message to the server, masked as a client must.
+QByteArray webSocketFrame(const QByteArray &payload)
+{
+    QByteArray frame;
+    frame.append(char(0x81));
+    if (payload.size() < 126) {
+        frame.append(char(0x80 | payload.size()));
+    } else {
+        frame.append(char(0x80 | 126));
+        frame.append(char((payload.size() >> 8) & 0xff));
+        frame.append(char(payload.size() & 0xff));
+    }
+    const char mask[4] = {0x1b, 0x2c, 0x3d, 0x4e};
+    frame.append(mask, 4);
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        frame.append(char(payload[i] ^ mask[i % 4]));
+    return frame;
+}
+
+// The payload of the next whole message in the buffer, which it removes; empty while the
+// message is not complete.
+std::optional<QByteArray> takeWebSocketMessage(QByteArray &buffer)
+{
+    if (buffer.size() < 2)
+        return std::nullopt;
+    qsizetype length = quint8(buffer[1]) & 0x7f;
+    qsizetype header = 2;
+    if (length == 126) {
+        if (buffer.size() < 4)
+            return std::nullopt;
+        length = (qsizetype(quint8(buffer[2])) << 8) | quint8(buffer[3]);
+        header = 4;
+    } else if (length == 127) {
+        if (buffer.size() < 10)
+            return std::nullopt;
+        length = 0;
+        for (int i = 2; i < 10; ++i)
+            length = (length << 8) | quint8(buffer[i]);
+        header = 10;
+    }
+    if (buffer.size() < header + length)
+        return std::nullopt;
+    QByteArray payload = buffer.mid(header, length);
+    buffer.remove(0, header + length);
+    return payload;
+}
+
+} // namespace
+
+QString XSession::evaluate(const Page &page, const QString &expression)
+{
+    QTcpSocket socket;
+    socket.connectToHost(u"127.0.0.1"_s, quint16(m_debugPort));
+    if (page.socketPath.isEmpty() || !socket.waitForConnected(2000))
+        return {};
+    socket.write(
+        "GET " + page.socketPath.toLatin1() +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: a2Vwdm9ydGV4cGVjdGVkMQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QByteArray buffer;
+    while (!buffer.contains("\r\n\r\n")) {
+        if (!socket.waitForReadyRead(5000))
+            return {};
+        buffer += socket.readAll();
+    }
+    if (!buffer.startsWith("HTTP/1.1 101"))
+        return {};
+    buffer.remove(0, buffer.indexOf("\r\n\r\n") + 4);
+    const QJsonObject call{
+        {u"id"_s, 1},
+        {u"method"_s, u"Runtime.evaluate"_s},
+        {u"params"_s, QJsonObject{{u"expression"_s, expression}, {u"returnByValue"_s, true}}}};
+    socket.write(webSocketFrame(QJsonDocument(call).toJson(QJsonDocument::Compact)));
+    for (;;) {
+        while (const std::optional<QByteArray> message = takeWebSocketMessage(buffer)) {
+            const QJsonObject answer = QJsonDocument::fromJson(*message).object();
+            if (answer.value(u"id"_s).toInt() == 1) {
+                const QJsonValue value = answer.value(u"result"_s)
+                                             .toObject()
+                                             .value(u"result"_s)
+                                             .toObject()
+                                             .value(u"value"_s);
+                return value.isString() ? value.toString() : value.toVariant().toString();
+            }
+        }
+        if (!socket.waitForReadyRead(5000))
+            return {};
+        buffer += socket.readAll();
+    }
+}
+
+bool XSession::hasPage(const QString &url, const QString &title)
+{
+    const QList<Page> all = pages();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const Page &p) { return p.url == url && p.title == title; });
+}
+
+QStringList XSession::visibleWindowsOfClass(const QString &windowClass)
+{
+    return xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, windowClass})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString XSession::waitForPopup(const QString &windowClass, const QStringList &before)
+{
+    QString popup;
+    waitFor([&] {
+        const QStringList now = visibleWindowsOfClass(windowClass);
+        for (const QString &w : now) {
+            if (!before.contains(w)) {
+                popup = w;
+                return true;
+            }
+        }
+        return false;
+    });
+    return popup;
 }
 
 bool XSession::waitFor(const std::function<bool()> &condition, int timeoutMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -38,6 +39,26 @@ public:
     void key(const QString &window, const QString &keys);
     void type(const QString &window, const QString &text);
 
+    // A page open in the browser engine of a program started here.
+    struct Page
+    {
+        QString url;
+        QString title;
+        QString socketPath; // the page's debugging socket
+    };
+    // Read from the engine's debugging endpoint: looking does not disturb a load, unlike Stop.
+    QList<Page> pages();
+    bool hasPage(const QString &url, const QString &title);
+    // Evaluates a script expression in the page's shown document and returns its value as
+    // text, or an empty text when that fails. Only for expressions that change nothing.
+    QString evaluate(const Page &page, const QString &expression);
+    // Visible windows of a window class.
+    QStringList visibleWindowsOfClass(const QString &windowClass);
+    // A window of the class mapped since `before` was taken (a pop-up menu or list), or empty
+    // when none came. Keys sent to it with key() reach it whether or not it has taken the
+    // keyboard yet.
+    QString waitForPopup(const QString &windowClass, const QStringList &before);
+
     // Polls until the condition holds or the time is up.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
 
@@ -46,5 +67,6 @@ private:
 
     std::unique_ptr<QProcess> m_xvfb;
     QString m_display;
+    int m_debugPort = 0;
     QTemporaryDir m_config;
 };

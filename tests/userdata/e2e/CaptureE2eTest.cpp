@@ -48,6 +48,17 @@ protected:
 
     QString waitForWindow(const QString &title) { return x.waitForWindow(title); }
     QString mainWindow() { return x.largestWindow(u"kzr"_s); }
+    // Opens a menu with its access key and, once it is mapped, chooses an item of it.
+    bool chooseFromMenu(const QString &menuKey, const QString &itemKey)
+    {
+        const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
+        x.key(mainWindow(), menuKey);
+        const QString menu = x.waitForPopup(u"kzr"_s, before);
+        if (menu.isEmpty())
+            return false;
+        x.key(menu, itemKey);
+        return true;
+    }
     // Rows of tURL in the copy's file, columns joined by "|".
     QStringList rowsOf(const QString &file)
     {
@@ -98,22 +109,25 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
     ASSERT_FALSE(icon.isEmpty());
     x.click(icon, 20, 20, 1, 2);
     ASSERT_TRUE(XSession::waitFor([&] { return !mainWindow().isEmpty(); }));
+    const qsizetype pagesBefore = x.pages().size();
     x.key(mainWindow(), u"F6"_s); // a new browser window
-    QThread::msleep(500);
+    ASSERT_TRUE(XSession::waitFor([&] { return x.pages().size() > pagesBefore; }));
     QString main = mainWindow();
     x.click(main, kAddressBox.x(), kAddressBox.y());
     x.key(main, u"ctrl+a"_s);
     x.type(main, page.fileName());
     x.key(main, u"Return"_s);
-    QThread::msleep(2000);
+    ASSERT_TRUE(XSession::waitFor([&] {
+        return x.hasPage(QUrl::fromLocalFile(page.fileName()).toString(), u"Capture me"_s);
+    }));
 
     main = mainWindow();
     const QRect g = x.geometry(main);
     x.click(main, g.width() / 2, g.height() * 2 / 3); // into the page
-    QThread::msleep(300);
-    x.key(main, u"alt+d"_s);
-    QThread::msleep(300);
-    x.key(QString(), u"c"_s);
+    // The engine takes the click in its own time and shows no sign of it outside the page; a
+    // capture right after it copies an empty selection.
+    QThread::msleep(500);
+    ASSERT_TRUE(chooseFromMenu(u"alt+d"_s, u"c"_s));
 
     ASSERT_TRUE(XSession::waitFor([&] { return !rowsOf(u"webcapt.mdb"_s).isEmpty(); }, 20000));
     const QStringList rows = rowsOf(u"webcapt.mdb"_s);
@@ -130,9 +144,7 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
     ASSERT_TRUE(XSession::waitFor([&] { return !x.visibleWindows(kSplash).isEmpty(); }));
     x.key(x.visibleWindows(kSplash).first(), u"Return"_s);
     ASSERT_TRUE(XSession::waitFor([&] { return x.visibleWindows(kSplash).isEmpty(); }));
-    x.key(mainWindow(), u"alt+d"_s);
-    QThread::msleep(300);
-    x.key(QString(), u"a"_s);
+    ASSERT_TRUE(chooseFromMenu(u"alt+d"_s, u"a"_s));
     ASSERT_TRUE(XSession::waitFor([&] { return !rowsOf(u"url.mdb"_s).isEmpty(); }, 20000));
     EXPECT_EQ(rowsOf(u"url.mdb"_s),
               QStringList{u"Capture me|"_s + QUrl::fromLocalFile(page.fileName()).toString()});

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "Clipboard.h"
 #include "DBEngine.h"
+#include "EditorForms.h"
 #include "GlobalForms.h"
 #include "MDIForm1.h"
 #include "MsgBox.h"
@@ -230,12 +231,12 @@ void DatabaseLookup::Capture_Click()
 
 void DatabaseLookup::eURL_Click()
 {
-    // The bookmark editor window comes with the record editors.
+    resumeNext([] { kzr::dbURL->Show(vbModeless); });
 }
 
 void DatabaseLookup::etext_Click()
 {
-    // The page-text editor window comes with the record editors.
+    resumeNext([] { kzr::dbWebCapt->Show(vbModeless); });
 }
 
 void DatabaseLookup::List1_DblClick()

@@ -1,0 +1,292 @@
+#include "PageDatabaseFixture.h"
+
+#include "EditorForms.h"
+#include "Forms.h"
+#include "MDIForm1.h"
+#include "Screen.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUrl = u"url.mdb"_s;
+const QString kText = u"webcapt.mdb"_s;
+
+class RecordEditorTest : public PageDatabaseFixture
+{
+protected:
+    // The bookmark editor opened from the menu, its beeps counted.
+    dbURL *openBookmarks()
+    {
+        main->eURL->trigger();
+        QCoreApplication::processEvents();
+        dbURL *editor = kzr::dbURL.peek();
+        EXPECT_NE(editor, nullptr);
+        if (editor)
+            editor->beep = [this] { ++beeps; };
+        return editor;
+    }
+    void fillBookmarks()
+    {
+        // Stored out of title order, so the window's order is visible.
+        exec(kUrl, u"insert into tURL values ('b', 'http://b/'), ('c', 'http://c/'), "
+                   "('a', 'http://a/')"_s);
+    }
+    static QString shown(RecordEditor *e)
+    {
+        return e->boxText(0) + u'|' + e->boxText(1) + u'|' + e->lblStatus->text();
+    }
+    // The user types into box i and leaves it.
+    static void type(RecordEditor *e, int i, const QString &text)
+    {
+        e->setBoxText(i, text);
+        e->txtFields_LostFocus(i);
+    }
+    int beeps = 0;
+};
+
+TEST_F(RecordEditorTest, OpensOnTheFirstRecordInTitleOrderAndMovesWithBeepsAtTheEnds)
+{
+    fillBookmarks();
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->windowTitle(), u"Edit Bookmark DB"_s);
+    EXPECT_EQ(shown(e), u"a|http://a/|View record"_s);
+
+    e->cmdPrevious_Click();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(shown(e), u"a|http://a/|View record"_s);
+    e->cmdNext_Click();
+    EXPECT_EQ(e->boxText(0), u"b"_s);
+    e->cmdLast_Click();
+    EXPECT_EQ(e->boxText(0), u"c"_s);
+    e->cmdNext_Click();
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(e->boxText(0), u"c"_s);
+    e->cmdFirst_Click();
+    EXPECT_EQ(e->boxText(0), u"a"_s);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(RecordEditorTest, EmptyTableNeitherMovesNorBeepsAndReportsWhatNeedsARecord)
+{
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(shown(e), u"||View record"_s);
+    e->cmdNext_Click();
+    e->cmdPrevious_Click();
+    e->cmdDelete_Click();
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(messages.isEmpty());
+    e->cmdFirst_Click();
+    e->cmdLast_Click();
+    e->cmdEdit_Click();
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_FALSE(e->editing());
+    EXPECT_TRUE(e->cmdAdd->isVisibleTo(e));
+    EXPECT_EQ(Screen::MousePointer(), int(vbDefault));
+
+    e->cmdAdd_Click();
+    type(e, 0, u"new"_s);
+    type(e, 1, u"http://new/"_s);
+    e->cmdUpdate_Click();
+    EXPECT_EQ(shown(e), u"new|http://new/|View record"_s);
+    EXPECT_EQ(rows(kUrl), QStringList{u"new|http://new/"_s});
+}
+
+TEST_F(RecordEditorTest, AddedRowStaysLastUntilRefresh)
+{
+    fillBookmarks();
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    e->cmdAdd_Click();
+    EXPECT_TRUE(e->adding());
+    EXPECT_EQ(shown(e), u"||Add record"_s);
+    EXPECT_TRUE(e->cmdUpdate->isVisibleTo(e));
+    EXPECT_FALSE(e->cmdAdd->isVisibleTo(e));
+    EXPECT_FALSE(e->cmdNext->isEnabled());
+    type(e, 0, u"0 first by title"_s);
+    type(e, 1, u"http://0/"_s);
+    e->cmdUpdate_Click();
+    EXPECT_FALSE(e->adding());
+    EXPECT_TRUE(e->cmdAdd->isVisibleTo(e));
+    EXPECT_TRUE(e->cmdNext->isEnabled());
+    EXPECT_EQ(e->boxText(0), u"0 first by title"_s);
+    e->cmdPrevious_Click();
+    EXPECT_EQ(e->boxText(0), u"c"_s);
+
+    // A row added meanwhile from the main window shows only after Refresh.
+    exec(kUrl, u"insert into tURL values ('00', 'http://00/')"_s);
+    e->cmdRefresh_Click();
+    EXPECT_EQ(shown(e), u"0 first by title|http://0/|View record"_s);
+    e->cmdNext_Click();
+    EXPECT_EQ(e->boxText(0), u"00"_s);
+}
+
+TEST_F(RecordEditorTest, CancelDropsThePendingRowAndShowsTheMarkedRecord)
+{
+    fillBookmarks();
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    e->cmdNext_Click();
+    e->cmdAdd_Click();
+    type(e, 0, u"never"_s);
+    e->cmdCancel_Click();
+    EXPECT_EQ(shown(e), u"b|http://b/|View record"_s);
+
+    e->cmdEdit_Click();
+    EXPECT_EQ(e->lblStatus->text(), u"Edit record"_s);
+    type(e, 1, u"http://changed/"_s);
+    e->cmdCancel_Click();
+    EXPECT_EQ(shown(e), u"b|http://b/|View record"_s);
+    EXPECT_EQ(rows(kUrl), (QStringList{u"b|http://b/"_s, u"c|http://c/"_s, u"a|http://a/"_s}));
+
+    // On an empty table the blank row is never stored.
+    exec(kUrl, u"delete from tURL"_s);
+    e->cmdRefresh_Click();
+    e->cmdAdd_Click();
+    type(e, 0, u"never"_s);
+    e->cmdCancel_Click();
+    EXPECT_EQ(shown(e), u"||View record"_s);
+    EXPECT_TRUE(rows(kUrl).isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(RecordEditorTest, EditStoresOnlyTheChangedBoxAndAnEmptiedBoxAsEmptyText)
+{
+    exec(kText, u"insert into tURL values ('t', 'http://t/', null)"_s);
+    main->etext->trigger();
+    QCoreApplication::processEvents();
+    dbWebCapt *e = kzr::dbWebCapt.peek();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->windowTitle(), u"Edit Web Capture DB"_s);
+    EXPECT_EQ(e->boxText(2), QString());
+    e->cmdEdit_Click();
+    type(e, 1, QString());
+    e->txtFields_LostFocus(0); // not changed: not written
+    e->cmdUpdate_Click();
+    EXPECT_EQ(rows(kText), QStringList{u"t||<null>"_s});
+    EXPECT_EQ(e->boxText(0), u"t"_s);
+}
+
+TEST_F(RecordEditorTest, DeleteShowsTheFollowingOrTheNewLastRecord)
+{
+    fillBookmarks();
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    e->cmdNext_Click(); // b, in the middle
+    e->cmdDelete_Click();
+    EXPECT_EQ(shown(e), u"c|http://c/|View record"_s);
+    e->cmdDelete_Click(); // the last one
+    EXPECT_EQ(shown(e), u"a|http://a/|View record"_s);
+    e->cmdDelete_Click(); // the only one
+    EXPECT_EQ(shown(e), u"||View record"_s);
+    EXPECT_TRUE(rows(kUrl).isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(RecordEditorTest, RefusedUpdateKeepsAddModeAndTheTypedValues)
+{
+    fillBookmarks();
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    e->cmdAdd_Click();
+    type(e, 0, u"dup"_s);
+    type(e, 1, u"http://a/"_s); // one row per address
+    e->cmdUpdate_Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages.front().isEmpty());
+    EXPECT_TRUE(e->adding());
+    EXPECT_EQ(shown(e), u"dup|http://a/|Add record"_s);
+    EXPECT_EQ(Screen::MousePointer(), int(vbDefault));
+
+    type(e, 1, u"http://d/"_s);
+    e->cmdUpdate_Click();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(shown(e), u"dup|http://d/|View record"_s);
+    EXPECT_EQ(rows(kUrl).size(), 4);
+}
+
+TEST_F(RecordEditorTest, BrowseModeCancelsTypingAndRefusesOtherChanges)
+{
+    fillBookmarks();
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, u"x"_s);
+    QCoreApplication::sendEvent(e->txtFields[0], &press);
+    EXPECT_EQ(e->boxText(0), u"a"_s);
+
+    // A change that reaches the box without typing is refused by the record set.
+    type(e, 0, u"pasted"_s);
+    EXPECT_EQ(messages.size(), 1);
+    e->cmdNext_Click();
+    e->cmdPrevious_Click();
+    EXPECT_EQ(e->boxText(0), u"a"_s);
+    EXPECT_EQ(rows(kUrl).last(), u"a|http://a/"_s);
+
+    // In add mode typing passes and Enter is cancelled.
+    e->cmdAdd_Click();
+    QCoreApplication::sendEvent(e->txtFields[0], &press);
+    EXPECT_EQ(e->boxText(0), u"x"_s);
+    int enter = 13;
+    e->txtFields_KeyPress(0, enter);
+    EXPECT_EQ(enter, 0);
+}
+
+TEST_F(RecordEditorTest, MenuShowsTheOpenWindowAndAClosedOneLoadsAfresh)
+{
+    fillBookmarks();
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    e->cmdNext_Click();
+    exec(kUrl, u"insert into tURL values ('0', 'http://0/')"_s);
+    main->eURL->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kzr::dbURL.peek(), e);
+    EXPECT_EQ(e->boxText(0), u"b"_s);
+
+    // Closed with its close box in the middle of an Add: nothing stored.
+    e->cmdAdd_Click();
+    type(e, 0, u"never"_s);
+    type(e, 1, u"http://never/"_s);
+    e->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(kzr::dbURL.peek(), nullptr);
+    EXPECT_EQ(rows(kUrl).size(), 4);
+
+    dbURL *again = openBookmarks();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->adding());
+    EXPECT_EQ(shown(again), u"0|http://0/|View record"_s);
+    again->cmdClose_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(kzr::dbURL.peek(), nullptr);
+}
+
+TEST_F(RecordEditorTest, MissingFileReportsOnceAtLoadThenOnEachMove)
+{
+    ASSERT_TRUE(QFile::remove(dbPath(kUrl)));
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(e->lblStatus->text(), u"View record"_s);
+    e->cmdDelete_Click();
+    EXPECT_EQ(messages.size(), 1);
+    e->cmdNext_Click();
+    e->cmdAdd_Click();
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_FALSE(e->adding());
+    e->cmdRefresh_Click();
+    EXPECT_EQ(messages.size(), 4);
+    EXPECT_EQ(Screen::MousePointer(), int(vbDefault));
+}
+
+} // namespace

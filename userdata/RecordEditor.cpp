@@ -112,6 +112,8 @@ RecordEditor::RecordEditor(const RecordEditorDesign &design)
         if (i == 2) {
             auto *text = new QTextEdit(this);
             text->setAcceptRichText(false);
+            // As in the single-line boxes, Tab moves on rather than typing a tab.
+            text->setTabChangesFocus(true);
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             connect(text, &QTextEdit::textChanged, this, [this, index] { txtFields_Change(index); });
             box = text;
@@ -244,7 +246,8 @@ void RecordEditor::closeEvent(QCloseEvent *event)
 void RecordEditor::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) {
+    if (!event->spontaneous() && !m_placed) {
+        m_placed = true;
         if (QScreen *screen = this->screen())
             move(screen->availableGeometry().center() - rect().center());
         Form_Resize();

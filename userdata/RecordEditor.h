@@ -105,4 +105,5 @@ private:
     bool bEditing = false;
     bool bAdding = false;
     bool bFieldDirty = false;
+    bool m_placed = false; // centred on the first show only
 };

@@ -6,6 +6,7 @@
 #include "Screen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -287,6 +288,51 @@ TEST_F(RecordEditorTest, MissingFileReportsOnceAtLoadThenOnEachMove)
     e->cmdRefresh_Click();
     EXPECT_EQ(messages.size(), 4);
     EXPECT_EQ(Screen::MousePointer(), int(vbDefault));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordEditorTest, EnterMovesOnLikeTabAndLeavingABoxWritesItBack)
+{
+    main->etext->trigger();
+    QCoreApplication::processEvents();
+    dbWebCapt *e = kzr::dbWebCapt.peek();
+    ASSERT_NE(e, nullptr);
+    QApplication::setActiveWindow(e);
+    e->cmdAdd_Click();
+    const auto pressEnter = [&] {
+        QWidget *box = QApplication::focusWidget();
+        ASSERT_NE(box, nullptr);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+        QCoreApplication::sendEvent(box, &enter);
+        QCoreApplication::processEvents();
+    };
+    e->txtFields[0]->setFocus();
+    e->setBoxText(0, u"t"_s);
+    pressEnter();
+    EXPECT_EQ(QApplication::focusWidget(), e->txtFields[1]);
+    e->setBoxText(1, u"http://t/"_s);
+    pressEnter();
+    EXPECT_EQ(QApplication::focusWidget(), e->txtFields[2]);
+    e->setBoxText(2, u"line"_s);
+    pressEnter();
+    EXPECT_EQ(e->boxText(2), u"line"_s); // no line break
+    EXPECT_EQ(QApplication::focusWidget(), e->cmdUpdate);
+    e->cmdUpdate_Click();
+    EXPECT_EQ(rows(kText), QStringList{u"t|http://t/|line"_s});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(RecordEditorTest, NullShowsEmptyAndABinaryFieldShowsItsMarker)
+{
+    exec(kUrl, u"drop table tURL; create table tURL (Title BLOB, URL VARCHAR(255));"
+               "insert into tURL values (x'00ff', null)"_s);
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(shown(e), u"[Binary]||View record"_s);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -510,9 +510,13 @@ bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
         txtFields_LostFocus(index);
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // Only typed characters reach the handler; Delete and the editing keys do not.
+        // Only typed characters reach the handler; Delete, the editing keys and the focus keys
+        // do not, so Tab still leaves a locked box.
         const QString text = key->text();
-        if (key->key() != Qt::Key_Delete && !text.isEmpty() && text.at(0) != QChar(0x7f)) {
+        const bool typed = !text.isEmpty() && text.at(0) != QChar(0x7f)
+                           && key->key() != Qt::Key_Delete && key->key() != Qt::Key_Tab
+                           && key->key() != Qt::Key_Backtab;
+        if (typed) {
             int code = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
                            ? 13
                            : int(text.at(0).unicode());

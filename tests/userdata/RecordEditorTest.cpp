@@ -224,6 +224,12 @@ TEST_F(RecordEditorTest, BrowseModeCancelsTypingAndRefusesOtherChanges)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, u"x"_s);
     QCoreApplication::sendEvent(e->txtFields[0], &press);
     EXPECT_EQ(e->boxText(0), u"a"_s);
+    // Tab is no typed character: it still leaves the locked box.
+    QApplication::setActiveWindow(e);
+    e->txtFields[0]->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, u"\t"_s);
+    QCoreApplication::sendEvent(e->txtFields[0], &tab);
+    EXPECT_EQ(QApplication::focusWidget(), e->txtFields[1]);
 
     // A change that reaches the box without typing is refused by the record set.
     type(e, 0, u"pasted"_s);

@@ -82,8 +82,8 @@ QIcon glyph(Glyph kind)
 } // namespace
 
 RecordEditor::RecordEditor(const RecordEditorDesign &design)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , Form(this, design.name)
     , beep([] { Beep(); })
     , m_design(design)
@@ -115,12 +115,14 @@ RecordEditor::RecordEditor(const RecordEditorDesign &design)
             // As in the single-line boxes, Tab moves on rather than typing a tab.
             text->setTabChangesFocus(true);
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            connect(text, &QTextEdit::textChanged, this, [this, index] { txtFields_Change(index); });
+            connect(text, &QTextEdit::textChanged, this,
+                    [this, index] { txtFields_Change(index); });
             box = text;
         } else {
             auto *line = new QLineEdit(this);
             line->setMaxLength(100);
-            connect(line, &QLineEdit::textChanged, this, [this, index] { txtFields_Change(index); });
+            connect(line, &QLineEdit::textChanged, this,
+                    [this, index] { txtFields_Change(index); });
             box = line;
         }
         box->setGeometry(place(design.boxes[i]));
@@ -261,9 +263,8 @@ void RecordEditor::Form_Resize()
     resumeNext([&] {
         cmdNext->move(twipsToPixels(pixelsToTwips(lblStatus->width()) + 700), cmdNext->y());
     });
-    resumeNext([&] {
-        cmdLast->move(twipsToPixels(pixelsToTwips(cmdNext->x()) + 340), cmdLast->y());
-    });
+    resumeNext(
+        [&] { cmdLast->move(twipsToPixels(pixelsToTwips(cmdNext->x()) + 340), cmdLast->y()); });
 }
 
 void RecordEditor::SetBrowseButtons(bool show)
@@ -513,9 +514,9 @@ bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
         // Only typed characters reach the handler; Delete, the editing keys and the focus keys
         // do not, so Tab still leaves a locked box.
         const QString text = key->text();
-        const bool typed = !text.isEmpty() && text.at(0) != QChar(0x7f)
-                           && key->key() != Qt::Key_Delete && key->key() != Qt::Key_Tab
-                           && key->key() != Qt::Key_Backtab;
+        const bool typed = !text.isEmpty() && text.at(0) != QChar(0x7f) &&
+                           key->key() != Qt::Key_Delete && key->key() != Qt::Key_Tab &&
+                           key->key() != Qt::Key_Backtab;
         if (typed) {
             int code = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
                            ? 13

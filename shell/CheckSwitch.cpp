@@ -24,9 +24,12 @@ void CheckSwitch::apply(QCheckBox *box, int value)
 int CheckSwitch::value(const QCheckBox *box)
 {
     switch (box->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    case Qt::Unchecked: break;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    case Qt::Unchecked:
+        break;
     }
     return 0;
 }

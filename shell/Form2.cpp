@@ -71,7 +71,7 @@ struct RowLayout
 
 // By start-page row, top to bottom.
 constexpr RowLayout RowLayouts[6] = {
-    {240, 360, 1335, 1680, 360, false},  {240, 720, 1335, 1680, 720, false},
+    {240, 360, 1335, 1680, 360, false},   {240, 720, 1335, 1680, 720, false},
     {480, 1080, 1095, 1680, 1080, false}, {360, 1440, 1215, 1800, 2160, true},
     {240, 1800, 1335, 1680, 1800, false}, {360, 2160, 1215, 1800, 2880, true},
 };
@@ -93,8 +93,8 @@ void Form2::open()
 }
 
 Form2::Form2()
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Form(this, u"Form2"_s)
 {
     setWindowTitle(u"Settings"_s);
@@ -145,7 +145,8 @@ Form2::Form2()
     Check5 = findChild<QCheckBox *>(u"Check5"_s);
     Check6 = findChild<QCheckBox *>(u"Check6"_s);
 
-    auto *note = new QLabel(u"Note: FTP and local sites can be substituted for WWW sites."_s, Frame4);
+    auto *note =
+        new QLabel(u"Note: FTP and local sites can be substituted for WWW sites."_s, Frame4);
     note->setFont(arial(8.25));
     paintBackground(note, FrameGrey, PaleYellow);
     note->setGeometry(twipsRect(1680, 2520, 5175, 255));
@@ -223,7 +224,8 @@ void Form2::Form_Load()
     resumeNext([&] { TFtp->setText(setting(u"ftp"_s, QString())); });
     for (const Category *c : rows) {
         const StartPageRow &row = *c->startPageRow;
-        resumeNext([&] { addressBox(row)->setText(setting(row.addressKey.toString(), QString())); });
+        resumeNext(
+            [&] { addressBox(row)->setText(setting(row.addressKey.toString(), QString())); });
     }
 }
 
@@ -241,7 +243,7 @@ void Form2::command2_Click()
     // sone, stwo, sthree, sfour, sfive, scool in that order.
     std::vector<const Category *> rows = CategoryTable::inSettingsOrder();
     std::sort(rows.begin(), rows.end(), [](const Category *a, const Category *b) {
-        static constexpr QStringView Order[] = {u"sone", u"stwo", u"sthree",
+        static constexpr QStringView Order[] = {u"sone",  u"stwo",  u"sthree",
                                                 u"sfour", u"sfive", u"scool"};
         auto rank = [](const Category *c) {
             return std::find(std::begin(Order), std::end(Order), c->startPageRow->addressKey) -

@@ -46,8 +46,8 @@ constexpr BandPlace BoxPlaces[6] = {{360, 480},  {360, 840},  {360, 1200},
 
 void MDIForm1::buildAdditionalSites()
 {
-    auto *note = new QLabel(u"Not recommended unless you have a high-speed Inernet connection."_s,
-                            Frame2);
+    auto *note =
+        new QLabel(u"Not recommended unless you have a high-speed Inernet connection."_s, Frame2);
     QPalette blue = note->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     note->setPalette(blue);
@@ -118,7 +118,8 @@ void MDIForm1::LoadExtras()
     QString addresses[6];
     for (int i = 0; i < 6; ++i)
         resumeNext([&] {
-            addresses[i] = GetSetting(SettingsApp, BandSection, AddressKeys[i].toString(), QString());
+            addresses[i] =
+                GetSetting(SettingsApp, BandSection, AddressKeys[i].toString(), QString());
         });
     for (int i = 1; i <= 6; ++i) {
         resumeNext([&] { additionalSiteBox(i)->setText(addresses[i - 1]); });

@@ -36,7 +36,7 @@ struct BoxPairing
 
 // Which stored key each box of the dialog shows and saves.
 const BoxPairing Pairings[] = {
-    {u"sone", &Form2::SITE1}, {u"stwo", &Form2::SITE2},  {u"sthree", &Form2::SITE3},
+    {u"sone", &Form2::SITE1},  {u"stwo", &Form2::SITE2},  {u"sthree", &Form2::SITE3},
     {u"sfour", &Form2::site4}, {u"sfive", &Form2::site5}, {u"scool", &Form2::SiTe6},
     {u"Zip", &Form2::TZip},    {u"ftp", &Form2::TFtp},
 };
@@ -81,7 +81,8 @@ TEST_F(SettingsDialog, CreationReadsEachKeyIntoItsBoxAndEachSwitchIntoItsCheckBo
 
     Form2 *dialog = Form2::holder().get();
     for (const BoxPairing &p : Pairings)
-        EXPECT_EQ((dialog->*p.box)->text(), u" value of "_s + QString::fromUtf16(p.key)) << QString::fromUtf16(p.key).toStdString();
+        EXPECT_EQ((dialog->*p.box)->text(), u" value of "_s + QString::fromUtf16(p.key))
+            << QString::fromUtf16(p.key).toStdString();
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(check(dialog, n)->checkState(), expected[n - 1]) << "Check" << n;
 }

@@ -80,9 +80,9 @@ TEST_F(StartPages, FirstStartOpensEveryCategoryOnItsBuiltInPageInStartOrderNewsL
 {
     MDIForm1 *main = loadMain();
 
-    const QList<CategoryWindow> expected = {CategoryWindow::Tool,     CategoryWindow::Search,
-                                            CategoryWindow::Comic,    CategoryWindow::Business,
-                                            CategoryWindow::Sift,     CategoryWindow::News};
+    const QList<CategoryWindow> expected = {CategoryWindow::Tool,  CategoryWindow::Search,
+                                            CategoryWindow::Comic, CategoryWindow::Business,
+                                            CategoryWindow::Sift,  CategoryWindow::News};
     EXPECT_EQ(categoryWindowsInCreationOrder(main), expected);
     EXPECT_EQ(main->childForms().size(), 6) << "no additional page opens";
     EXPECT_FALSE(main->Ads.isHeld());
@@ -90,7 +90,8 @@ TEST_F(StartPages, FirstStartOpensEveryCategoryOnItsBuiltInPageInStartOrderNewsL
         const Category &c = CategoryTable::of(w);
         form1 *child = main->categoryWindow(w).peek();
         ASSERT_TRUE(child);
-        EXPECT_EQ(requests(child), QStringList{u"load "_s + c.startPageRow->builtInStartPage.toString()})
+        EXPECT_EQ(requests(child),
+                  QStringList{u"load "_s + c.startPageRow->builtInStartPage.toString()})
             << c.windowMember.toString().toStdString();
         EXPECT_EQ(child->Caption(), c.windowCaption.toString());
     }
@@ -119,8 +120,10 @@ TEST_F(StartPages, StoredRowsOpenTheirTextUnchangedAndUntickedRowsCreateNoWindow
     EXPECT_EQ(categoryWindowsInCreationOrder(main), expected);
     // Spaces are an address, not an empty box.
     ASSERT_TRUE(main->Search.peek());
-    EXPECT_NE(requests(main->Search.peek()).value(0),
-              u"load "_s + CategoryTable::of(CategoryWindow::Search).startPageRow->builtInStartPage.toString());
+    EXPECT_NE(
+        requests(main->Search.peek()).value(0),
+        u"load "_s +
+            CategoryTable::of(CategoryWindow::Search).startPageRow->builtInStartPage.toString());
     EXPECT_EQ(requests(main->Search.peek()).size(), 1);
     EXPECT_EQ(requests(main->News.peek()), QStringList{u"load http://127.0.0.1/news"_s});
     EXPECT_EQ(main->ActiveForm(), main->News.peek());

@@ -4,6 +4,7 @@
 #include "StrimletApp.h"
 
 #include <FormHolder.h>
+#include <TaskbarEntry.h>
 #include <Twips.h>
 
 #include <QCloseEvent>
@@ -34,6 +35,7 @@ frmAbout::frmAbout()
 {
     setWindowTitle(QStringLiteral("frmAbout"));
     setFixedSize(twipsSize(5730, 3555));
+    TaskbarEntry::setShown(this, false);
 
     picIcon->setGeometry(twipsRect(15, 165, 1650, 1575));
     picIcon->setPixmap(aboutPicture(picIcon->size()));

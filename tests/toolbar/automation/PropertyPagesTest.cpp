@@ -8,6 +8,7 @@
 #include <MsgBox.h>
 #include <PictureBox.h>
 #include <PropertyPageFrame.h>
+#include <TaskbarEntry.h>
 
 #include <QApplication>
 #include <QImage>
@@ -248,7 +249,7 @@ protected:
             auto *about = dynamic_cast<frmAbout *>(QApplication::activeModalWidget());
             ASSERT_NE(about, nullptr);
             seen = {about->windowTitle(), about->lblTitle->text(), about->lblVersion->text(),
-                    about->isModal()};
+                    about->isModal() && !TaskbarEntry::isShown(about)};
             close(*about);
         });
         call(DISPID_About, {});

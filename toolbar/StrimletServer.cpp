@@ -1,4 +1,5 @@
 #include "AboutPage.h"
+#include "Buttons.h"
 #include "General.h"
 #include "StrimletControlObject.h"
 #include "StrimletExports.h"
@@ -16,6 +17,8 @@ HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void **ppv)
         creator = []() -> IUnknown * { return static_cast<IDispatch *>(StrimletControlObject::create()); };
     else if (rclsid == strimlet::CLSID_General)
         creator = []() -> IUnknown * { return static_cast<IHostedPropertyPage *>(General::create()); };
+    else if (rclsid == strimlet::CLSID_Buttons)
+        creator = []() -> IUnknown * { return static_cast<IHostedPropertyPage *>(Buttons::create()); };
     else if (rclsid == strimlet::CLSID_About)
         creator = []() -> IUnknown * { return static_cast<IHostedPropertyPage *>(AboutPage::create()); };
     else

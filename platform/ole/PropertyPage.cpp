@@ -144,4 +144,12 @@ void PropertyPage::letNamed(IDispatch *object, const QString &name, const Varian
     putProperty(object, id, value);
 }
 
+void PropertyPage::callNamed(IDispatch *object, const QString &name, std::vector<Variant> args)
+{
+    const DISPID id = memberId(object, name);
+    if (id == DISPID_UNKNOWN)
+        throw rt::RuntimeError(rt::ErrObjectDoesntSupport);
+    callMethod(object, id, args);
+}
+
 } // namespace ole

@@ -38,6 +38,7 @@ public:
     // Late-bound property access by name; an unknown name is error 438.
     static Variant getNamed(IDispatch *object, const QString &name);
     static void letNamed(IDispatch *object, const QString &name, const Variant &value);
+    static void callNamed(IDispatch *object, const QString &name, std::vector<Variant> args);
 
 protected:
     PropertyPage(const QString &caption, QSize size);

@@ -1,6 +1,7 @@
 #include "AutomationFixture.h"
 
 #include "AboutPage.h"
+#include "Buttons.h"
 #include "General.h"
 #include "frmAbout.h"
 
@@ -11,6 +12,7 @@
 #include <TaskbarEntry.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +53,10 @@ protected:
         return *static_cast<General *>(
             static_cast<ole::PropertyPage *>(frame->pageWindow(1)));
     }
+    Buttons &buttons()
+    {
+        return *static_cast<Buttons *>(static_cast<ole::PropertyPage *>(frame->pageWindow(2)));
+    }
     QString picture(QColor colour)
     {
         const QString path = dir.filePath(colour.name().mid(1) + QStringLiteral(".bmp"));
@@ -74,7 +80,7 @@ protected:
 TEST_F(PropertyPages, FrameShowsTheNamedPagesInOrder)
 {
     openFrame();
-    ASSERT_EQ(frame->pageCount(), 2); // the Buttons page is not served by this library yet
+    ASSERT_EQ(frame->pageCount(), 3);
     QStringList captions;
     for (int i = 0; i < frame->pageCount(); ++i) {
         BSTR caption = nullptr;
@@ -82,7 +88,8 @@ TEST_F(PropertyPages, FrameShowsTheNamedPagesInOrder)
         captions << ole::toQString(caption);
         SysFreeString(caption);
     }
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("About"), QStringLiteral("General")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("About"), QStringLiteral("General"),
+                                     QStringLiteral("Buttons")}));
     EXPECT_EQ(frame->pageWindow(0)->objectName(), QStringLiteral("about"));
     EXPECT_EQ(frame->pageWindow(1)->size(), twipsSize(5955, 2685));
     EXPECT_FALSE(frame->applyButton()->isEnabled());
@@ -120,8 +127,8 @@ TEST_F(PropertyPages, ApplySetsAllSixInOrderAndLeavesItemAlone)
 {
     addItem(QStringLiteral("A"), QStringLiteral("a"));
     addItem(QStringLiteral("B"), QStringLiteral("b"));
-    let(DISPID_Item, ole::Variant::i2(2));
     openFrame();
+    let(DISPID_Item, ole::Variant::i2(2)); // after the Buttons page has shown its item
     General &page = general();
     answer = [](CommonDialog::Kind kind, CommonDialog &d) {
         if (kind == CommonDialog::Kind::Color)
@@ -231,6 +238,165 @@ TEST_F(PropertyPages, CancelledDialogsKeepThePresetValuesAndMarkTheChange)
     page.Command1->click();
     EXPECT_EQ(page.Text1->text(), QString());
     EXPECT_EQ(dialogsSeen.size(), 3u);
+}
+
+// The Buttons page over a toolbar of three items.
+class ButtonsPage : public PropertyPages
+{
+protected:
+    void addThree()
+    {
+        addItem(QStringLiteral("One"), QStringLiteral("k1"));
+        addItem(QStringLiteral("Two"), QStringLiteral("k2"));
+        addItem(QStringLiteral("Three"), QStringLiteral("k3"));
+    }
+    QString caption(int n)
+    {
+        let(DISPID_Item, ole::Variant::i2(SHORT(n)));
+        return text(DISPID_ItemCaption);
+    }
+};
+
+TEST_F(ButtonsPage, EmptyToolbarOnlyInserts)
+{
+    openFrame();
+    Buttons &page = buttons();
+    for (QWidget *w : std::initializer_list<QWidget *>{page.Text1, page.Text2, page.txtPic,
+                                                       page.ButNxt, page.ButPrv, page.Command3,
+                                                       page.ItmEnabled})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(page.Label2->text(), QString());
+    EXPECT_TRUE(page.Command2->isEnabled());
+
+    page.Command2->click();
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(page.ButIndex, 1);
+    EXPECT_TRUE(page.Text1->isEnabled());
+    EXPECT_TRUE(page.ItmEnabled->isChecked());
+    EXPECT_FALSE(page.Command3->isEnabled());
+
+    // Applying blank editors adds a blank, enabled item; the page keeps showing it.
+    page.setChanged(true);
+    ASSERT_TRUE(frame->Apply());
+    ASSERT_EQ(bar->NumberItems(), 1);
+    EXPECT_EQ(bar->ItemSlots(1).Caption, QString());
+    EXPECT_EQ(bar->ItemSlots(1).Key, QString());
+    let(DISPID_Item, ole::Variant::i2(1));
+    EXPECT_TRUE(ole::toBool(get(DISPID_ItemEnabled).get()));
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("1 of 1"));
+}
+
+TEST_F(ButtonsPage, StepsStopAtTheEndsAndDropUnappliedEdits)
+{
+    addThree();
+    openFrame();
+    Buttons &page = buttons();
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("1 of 3"));
+    EXPECT_EQ(page.Text1->text(), QStringLiteral("One"));
+    EXPECT_EQ(page.Text2->text(), QStringLiteral("k1"));
+    EXPECT_FALSE(page.Changed());
+
+    page.ButPrv->click();
+    EXPECT_EQ(page.ButIndex, 1);
+    page.ButNxt->click();
+    page.ButNxt->click();
+    page.Text1->setText(QStringLiteral("typed"));
+    EXPECT_TRUE(page.Changed());
+    page.ButNxt->click();
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("3 of 3"));
+    EXPECT_EQ(page.Text1->text(), QStringLiteral("Three"));
+    EXPECT_FALSE(page.Changed());
+    EXPECT_EQ(ole::toInt16(get(DISPID_Item).get()), 3);
+    EXPECT_EQ(bar->ItemSlots(3).Caption, QStringLiteral("Three"));
+
+    // A new item being entered is dropped by a step.
+    page.Command2->click();
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("4 of 4"));
+    page.Command2->click();
+    EXPECT_EQ(page.ButIndex, 4);
+    page.ButNxt->click();
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("3 of 3"));
+    EXPECT_TRUE(page.Command3->isEnabled());
+}
+
+TEST_F(ButtonsPage, ApplyWritesTheShownItem)
+{
+    addThree();
+    openFrame();
+    Buttons &page = buttons();
+    page.ButNxt->click();
+    page.Text1->setText(QStringLiteral("Deux"));
+    page.Text2->setText(QStringLiteral("d"));
+    page.Text3->setText(QStringLiteral("tag"));
+    page.Text4->setText(QStringLiteral("tip"));
+    page.ItmEnabled->click();
+    ASSERT_TRUE(frame->Apply());
+    const ToolItem &item = bar->ItemSlots(2);
+    EXPECT_EQ(item.Caption, QStringLiteral("Deux"));
+    EXPECT_EQ(item.Key, QStringLiteral("d"));
+    EXPECT_EQ(item.Tag, QStringLiteral("tag"));
+    EXPECT_EQ(item.ToolTip, QStringLiteral("tip"));
+    EXPECT_EQ(bar->x_text()(2).Caption(), QStringLiteral("Deux"));
+    EXPECT_FALSE(bar->x_image()(2).Enabled());
+    EXPECT_EQ(bar->ItemSlots(1).Caption, QStringLiteral("One"));
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("2 of 3"));
+}
+
+TEST_F(ButtonsPage, RemoveShowsTheItemThatMovesIntoPlace)
+{
+    addThree();
+    openFrame();
+    Buttons &page = buttons();
+    page.ButNxt->click();
+    page.Command3->click(); // the middle one: "Three" moves to number 2
+    EXPECT_EQ(bar->NumberItems(), 2);
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(page.Text1->text(), QStringLiteral("Three"));
+    page.Command3->click(); // the last: the new last is shown
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("1 of 1"));
+    EXPECT_EQ(page.Text1->text(), QStringLiteral("One"));
+    page.Command3->click(); // the only one: blank and disabled
+    EXPECT_EQ(bar->NumberItems(), 0);
+    EXPECT_EQ(page.ButIndex, 1);
+    EXPECT_EQ(page.Label2->text(), QString());
+    EXPECT_FALSE(page.Text1->isEnabled());
+    page.Command2->click();
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("1 of 1"));
+}
+
+TEST_F(ButtonsPage, SampleShowsTheDisabledLookAtItsNextRedraw)
+{
+    addThree();
+    let(DISPID_TextForeColor, ole::Variant::i4(0x0000FF));
+    const QString icon = dir.filePath(QStringLiteral("pic.bmp"));
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(icon, "BMP"));
+    openFrame();
+    Buttons &page = buttons();
+    EXPECT_EQ(page.txtSampleForeColor(), 0x0000FFu);
+    EXPECT_TRUE(page.TxtSampleShadow->isHidden());
+
+    page.ItmEnabled->click(); // no redraw yet
+    EXPECT_TRUE(page.TxtSampleShadow->isHidden());
+    EXPECT_EQ(page.txtSampleForeColor(), 0x0000FFu);
+    page.Text1->setText(QStringLiteral("Grey"));
+    EXPECT_EQ(page.TxtSample->text(), QStringLiteral("Grey"));
+    EXPECT_EQ(page.TxtSampleShadow->text(), QStringLiteral("Grey"));
+    EXPECT_FALSE(page.TxtSampleShadow->isHidden());
+    EXPECT_EQ(page.txtSampleForeColor(), 0x808080u);
+    EXPECT_EQ(page.TxtSampleShadow->pos() - page.TxtSample->pos(), QPoint(1, 1));
+
+    // A chosen picture is centred in the frame, the caption 30 twips below it.
+    answer = [&](CommonDialog::Kind, CommonDialog &d) {
+        d.FileName = icon;
+        return true;
+    };
+    page.Command1->click();
+    EXPECT_EQ(page.CommonDialog1.Filter, QStringLiteral("Icon Files|*.ico"));
+    EXPECT_EQ(page.Image1->size(), QSize(20, 10));
+    EXPECT_EQ(page.Image1->geometry().center().x(), twipsToPixels(750) - 1);
+    EXPECT_EQ(page.TxtSample->y(), page.Image1->geometry().bottom() + 1 + 2);
 }
 
 // Answers the about window while About's modal display runs.

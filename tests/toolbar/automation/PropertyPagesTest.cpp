@@ -317,6 +317,14 @@ TEST_F(ButtonsPage, StepsStopAtTheEndsAndDropUnappliedEdits)
     page.ButNxt->click();
     EXPECT_EQ(page.Label2->text(), QStringLiteral("3 of 3"));
     EXPECT_TRUE(page.Command3->isEnabled());
+
+    // So is one when the selection is handed over again.
+    page.Command2->click();
+    IUnknown *selection[] = {object.get()};
+    ASSERT_EQ(frame->page(2)->SetObjects(1, selection), S_OK);
+    EXPECT_EQ(page.Label2->text(), QStringLiteral("3 of 3"));
+    EXPECT_EQ(page.Text1->text(), QStringLiteral("Three"));
+    EXPECT_EQ(bar->NumberItems(), 3);
 }
 
 TEST_F(ButtonsPage, ApplyWritesTheShownItem)

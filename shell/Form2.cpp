@@ -191,7 +191,7 @@ Form2::Form2()
     StatusBar1->setGeometry(0, client.height() - statusHeight, client.width(), statusHeight);
     paintBackground(StatusBar1, palette().color(QPalette::Button));
 
-    CD1 = new CommonDialog(this);
+    CD1 = std::make_unique<CommonDialog>(this);
 }
 
 QLineEdit *Form2::addressBox(const StartPageRow &row) const
@@ -266,13 +266,13 @@ void Form2::Command1_Click()
 void Form2::Command3_Click()
 {
     rt::resumeNext([this] { CD1->ShowOpen(); });
-    rt::resumeNext([this] { TZip->setText(CD1->FileName()); });
+    rt::resumeNext([this] { TZip->setText(CD1->FileName); });
 }
 
 void Form2::Command4_Click()
 {
     rt::resumeNext([this] { CD1->ShowOpen(); });
-    rt::resumeNext([this] { TFtp->setText(CD1->FileName()); });
+    rt::resumeNext([this] { TFtp->setText(CD1->FileName); });
 }
 
 void Form2::releaseAndHide()

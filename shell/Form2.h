@@ -1,12 +1,13 @@
 #pragma once
 
 #include "CategoryTable.h"
+#include "CommonDialog.h"
 #include "Form.h"
 #include "FormHolder.h"
 
 #include <QWidget>
+#include <memory>
 
-class CommonDialog;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -50,7 +51,7 @@ public:
     QPushButton *Command2 = nullptr; // Save
     QPushButton *Command1 = nullptr; // Close
     QStatusBar *StatusBar1 = nullptr;
-    CommonDialog *CD1 = nullptr;
+    std::unique_ptr<CommonDialog> CD1;
 
     // The address box and check box of a start-page row.
     QLineEdit *addressBox(const StartPageRow &row) const;

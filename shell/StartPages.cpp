@@ -197,5 +197,5 @@ void MDIForm1::Options_Click()
 void MDIForm1::local_Click()
 {
     resumeNext([] { Form2::holder()->CD1->ShowOpen(); });
-    resumeNext([&] { text1->setEditText(Form2::holder()->CD1->FileName()); });
+    resumeNext([&] { text1->setEditText(Form2::holder()->CD1->FileName); });
 }

@@ -3,6 +3,7 @@
 #include "Strimlet.h"
 #include "StrimletIdentity.h"
 #include "StrimletPersistence.h"
+#include "frmAbout.h"
 
 #include <AutomationError.h>
 #include <Bstr.h>
@@ -276,7 +277,7 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
         break;
     }
     case DISPID_About:
-        // The about window (with the property pages) is not part of this library yet.
+        showAboutWindow();
         break;
     case DISPID_EditItem: {
         const SHORT num = int16();
@@ -579,7 +580,10 @@ HRESULT StrimletControlObject::RemoveButton(SHORT *num)
 
 HRESULT StrimletControlObject::About()
 {
-    return early([&] { live(); });
+    return early([&] {
+        live();
+        showAboutWindow();
+    });
 }
 
 HRESULT StrimletControlObject::EditItem(SHORT *num, BSTR *Item, BSTR *ID, BSTR *pic)

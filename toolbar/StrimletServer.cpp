@@ -1,3 +1,6 @@
+#include "AboutPage.h"
+#include "Buttons.h"
+#include "General.h"
 #include "StrimletControlObject.h"
 #include "StrimletExports.h"
 #include "StrimletIdentity.h"
@@ -9,10 +12,17 @@ HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void **ppv)
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
-    // Only the control class is served to hosts.
-    if (!(rclsid == strimlet::CLSID_Strimlet))
+    ole::ClassFactory::Creator creator;
+    if (rclsid == strimlet::CLSID_Strimlet)
+        creator = []() -> IUnknown * { return static_cast<IDispatch *>(StrimletControlObject::create()); };
+    else if (rclsid == strimlet::CLSID_General)
+        creator = []() -> IUnknown * { return static_cast<IHostedPropertyPage *>(General::create()); };
+    else if (rclsid == strimlet::CLSID_Buttons)
+        creator = []() -> IUnknown * { return static_cast<IHostedPropertyPage *>(Buttons::create()); };
+    else if (rclsid == strimlet::CLSID_About)
+        creator = []() -> IUnknown * { return static_cast<IHostedPropertyPage *>(AboutPage::create()); };
+    else
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto factory = ole::ClassFactory::create(
-        []() -> IUnknown * { return static_cast<IDispatch *>(StrimletControlObject::create()); });
+    auto factory = ole::ClassFactory::create(std::move(creator));
     return factory->QueryInterface(riid, ppv);
 }

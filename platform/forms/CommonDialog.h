@@ -1,33 +1,45 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
-#include <optional>
 
 class QWidget;
 
-// The common-dialog control: an open-file dialog that remembers the last file name picked
-// through it. Like the control it stands in for it has no place on its form; ShowOpen blocks
-// until the dialog closes. A cancelled dialog leaves FileName as it was.
-class CommonDialog : public QObject
+// The common dialog control: one object that shows the open-file, colour and font dialogs.
+// Its properties are preset before a Show call and read after it; a cancelled dialog leaves
+// them as they were (no error is raised: CancelError is not offered).
+class CommonDialog
 {
 public:
-    explicit CommonDialog(QWidget *owner);
+    enum class Kind { Open, Color, Font };
+    // While set, the Show calls hand the dialog to this function instead of a window; it may
+    // change the properties and returns whether the user confirmed.
+    using Runner = std::function<bool(Kind, CommonDialog &)>;
+    static void setRunnerForTesting(Runner runner);
 
-    // The last file picked through this instance; empty when none was.
-    QString FileName() const { return m_fileName; }
-    void setFileName(const QString &name) { m_fileName = name; }
+    explicit CommonDialog(QWidget *owner = nullptr)
+        : m_owner(owner)
+    {
+    }
+
+    QString Filter;
+    QString FileName;
+    int Flags = 0;
+    std::uint32_t Color = 0; // an OLE colour
+    QString FontName;
+    bool FontBold = false;
+    bool FontItalic = false;
+    float FontSize = 8.25f;
+
     void ShowOpen();
-
-    // Tests answer the dialog: the picked file's path, or nullopt for Cancel. While set, no
-    // dialog is shown. An empty function restores the real dialog.
-    using Answer = std::function<std::optional<QString>(const CommonDialog &)>;
-    static void setOpenAnswerForTesting(Answer answer);
-    // How many times an open-file dialog was asked for, across all instances.
-    static int openCountForTesting();
+    void ShowColor();
+    void ShowFont();
 
 private:
     QWidget *m_owner;
-    QString m_fileName;
 };
+
+// Flags of the colour and font dialogs that this system sets.
+constexpr int cdlCCRGBInit = 1;
+constexpr int cdlCFScreenFonts = 1;

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "CategoryTable.h"
-#include "CommonDialog.h"
+#include "CommonDialogAnswer.h"
 #include "Form2.h"
 #include "QtPrinters.h"
 #include "SettingsStore.h"
@@ -53,7 +53,7 @@ class SettingsDialog : public ShellFixture
 protected:
     void TearDown() override
     {
-        CommonDialog::setOpenAnswerForTesting({});
+        CommonDialog::setRunnerForTesting({});
         ShellFixture::TearDown();
     }
 };
@@ -146,7 +146,7 @@ TEST_F(SettingsDialog, CloseAndTheCloseBoxWriteNothingAndTheNextTouchStartsAfres
 TEST_F(SettingsDialog, PickerButtonsCopyTheLastNamePickedThroughThisInstance)
 {
     std::optional<QString> answer = u"/opt/tools/unzip"_s;
-    CommonDialog::setOpenAnswerForTesting([&](const CommonDialog &) { return answer; });
+    CommonDialog::setRunnerForTesting(pickAnswer(answer));
     Form2 *dialog = Form2::holder().get();
     dialog->TZip->setText(u"before"_s);
     dialog->TFtp->setText(u"before"_s);
@@ -158,7 +158,7 @@ TEST_F(SettingsDialog, PickerButtonsCopyTheLastNamePickedThroughThisInstance)
     answer.reset();
     QTest::mouseClick(dialog->Command4, Qt::LeftButton);
     EXPECT_EQ(dialog->TFtp->text(), u"/opt/tools/unzip"_s);
-    EXPECT_EQ(dialog->CD1->FileName(), u"/opt/tools/unzip"_s);
+    EXPECT_EQ(dialog->CD1->FileName, u"/opt/tools/unzip"_s);
 
     // A new instance's picker holds no name.
     dialog->Command1_Click();

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "CategoryTable.h"
-#include "CommonDialog.h"
+#include "CommonDialogAnswer.h"
 #include "CoolBar.h"
 #include "FakeWebBackend.h"
 #include "Form2.h"
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        CommonDialog::setOpenAnswerForTesting({});
+        CommonDialog::setRunnerForTesting({});
         ShellFixture::TearDown();
     }
 
@@ -224,10 +224,10 @@ TEST_F(StartPages, OpenLocalFilePutsThePickedPathIntoTheAddressBoxAndNavigatesNo
     const QStringList before = requests(child);
 
     std::optional<QString> answer = u"/home/user/page one.html"_s;
-    CommonDialog::setOpenAnswerForTesting([&](const CommonDialog &) { return answer; });
-    const int opens = CommonDialog::openCountForTesting();
+    int opens = 0;
+    CommonDialog::setRunnerForTesting(pickAnswer(answer, &opens));
     main->local->trigger();
-    EXPECT_EQ(CommonDialog::openCountForTesting(), opens + 1);
+    EXPECT_EQ(opens, 1);
     EXPECT_EQ(main->text1->currentText(), u"/home/user/page one.html"_s);
     EXPECT_EQ(requests(child), before);
 

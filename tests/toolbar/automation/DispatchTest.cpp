@@ -134,7 +134,6 @@ TEST_F(StrimletDispatch, MethodsByIdTakeArgumentsOfAnyConvertibleType)
     EXPECT_EQ(bar->NumberItems(), 2);
     EXPECT_EQ(bar->ItemSlots(1).Key, QStringLiteral("k2"));
     call(DISPID_RemoveItem, {});
-    call(DISPID_About, {});
     EXPECT_EQ(bar->NumberItems(), 2);
 }
 

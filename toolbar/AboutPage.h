@@ -1,0 +1,20 @@
+#pragma once
+
+#include <PropertyPage.h>
+
+class QLabel;
+
+// The About property page: a picture and three texts, no code.
+class AboutPage final : public ole::PropertyPage
+{
+public:
+    static AboutPage *create() { return new AboutPage(); }
+
+    QLabel *Picture1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label1;
+
+private:
+    AboutPage();
+};

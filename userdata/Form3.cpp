@@ -102,6 +102,9 @@ Form3::Form3()
         u"Use this form to quickly fill out registration forms on Web sites that ask you to provide your details. Simply enter your details here once. When you are surfing select the 'Personal Details Toolbar' option from the \"Surfing\" menu and use the 'Personal' menu to send your details. This saves you valuable time online."_s,
         this);
     Label1->setObjectName(u"Label1"_s);
+    // The designed font is not on this system; at the fallback's width a larger size cuts the
+    // explanation short.
+    Label1->setFont(arial(7.5));
     Label1->setWordWrap(true);
     setColours(Label1, plainColour(0x0080FFFF), plainColour(0x00808080));
     Label1->setGeometry(twipsRect(240, 600, 5295, 975));

@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <functional>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "ControlRegistration.h"
 #include "DatabaseLookup.h"
 #include "MDIForm1.h"
+#include "PersonalDetails.h"
 #include "ProgramStart.h"
 #include "WebEngineSetup.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     // Without the control the main window still loads, only without its toolbar.
     ControlRegistration::registerToolbar(QCoreApplication::applicationDirPath(), nullptr);
     DatabaseLookup::install();
+    PersonalDetails::install();
     MDIForm1::registerCategoryToolbarStep();
     MDIForm1::registerSiteDirectoryStep();
     MDIForm1::registerStartPageSteps();

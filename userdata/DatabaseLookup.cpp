@@ -132,8 +132,9 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
 
 void DatabaseLookup::install()
 {
-    kzr::MDIForm1.setFactory([] {
-        auto *main = new ::MDIForm1();
+    // Wraps the factory installed before, so the other parts' hooks run too.
+    kzr::MDIForm1.setFactory([previous = kzr::MDIForm1.factory()] {
+        ::MDIForm1 *main = previous();
         new DatabaseLookup(*main);
         return main;
     });

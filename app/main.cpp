@@ -22,6 +22,7 @@ int main(int argc, char **argv)
     DatabaseLookup::install();
     MDIForm1::registerCategoryToolbarStep();
     MDIForm1::registerSiteDirectoryStep();
+    MDIForm1::registerStartPageSteps();
     ProgramStart::begin();
     return app.exec();
 }

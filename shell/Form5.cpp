@@ -1,5 +1,7 @@
 #include "Form5.h"
 
+#include "CommonDialog.h"
+#include "Form2.h"
 #include "ResumeNext.h"
 #include "SettingsStore.h"
 #include "Twips.h"
@@ -132,9 +134,11 @@ void Form5::Command1_Click()
     rt::resumeNext([this] { Unload(); });
 }
 
+// Borrows the Settings dialog's picker; its file name after any close, a cancel included.
 void Form5::pickInto(QLineEdit *box)
 {
-    Q_UNUSED(box);
+    rt::resumeNext([] { Form2::holder()->CD1->ShowOpen(); });
+    rt::resumeNext([box] { box->setText(Form2::holder()->CD1->FileName()); });
 }
 
 void Form5::closeEvent(QCloseEvent *event)

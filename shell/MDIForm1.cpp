@@ -139,6 +139,7 @@ MDIForm1::MDIForm1()
     connectHandlers();
     connectCategoryHandlers();
     connectOutsideHandlers();
+    buildAdditionalSites();
 }
 
 MDIForm1::~MDIForm1() = default;

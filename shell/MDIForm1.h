@@ -13,8 +13,10 @@
 class CoolBar;
 class PictureBox;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
@@ -117,6 +119,24 @@ public:
     // Opens the captions dialog.
     void Command3_Click();
 
+    // --- Additional pages, category start pages, Settings dialog ---
+    // Band 4's controls: additional pages 1 to 6 are Site1..Site6 with Check1..Check6.
+    QLineEdit *Site1, *Site2, *Site3, *Site4, *Site5, *Site6;
+    QCheckBox *Check1, *Check2, *Check3, *Check4, *Check5, *Check6;
+    QPushButton *Command7; // "&Save"
+    QPushButton *Command6; // "&Close"
+    QLineEdit *additionalSiteBox(int i) const;
+    QCheckBox *additionalSiteCheck(int i) const;
+    // The load sequence's steps that open the additional pages and the category start pages.
+    static void registerStartPageSteps();
+    void LoadExtras();
+    void LoadSites();
+    void ShowAddSites_Click();
+    void Command7_Click();
+    void Command6_Click();
+    void Options_Click();
+    void local_Click();
+
     // --- Category toolbar and pointers page ---
     // The load sequence's fill step: reads the six captions, then adds the eight items.
     static void registerCategoryToolbarStep();
@@ -217,6 +237,7 @@ private:
     void connectHandlers();
     void connectCategoryHandlers();
     void connectOutsideHandlers();
+    void buildAdditionalSites();
     void pickSite(SiteDirectoryId directory);
     void traySequence();
     void restoreSequence();

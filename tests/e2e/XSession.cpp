@@ -1,6 +1,8 @@
 #include "XSession.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +19,12 @@ using namespace Qt::StringLiterals;
 XSession::XSession()
     : m_xvfb(std::make_unique<QProcess>())
 {
+    // The category start pages are internet sites; with them off the program starts on the
+    // pages the tests open themselves.
+    QDir(m_config.path()).mkpath(u"KZR"_s);
+    QFile settings(m_config.path() + u"/KZR/moKZR3.ini"_s);
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write("[Startup]\nc1=0\nc2=0\nc3=0\nc4=0\nc5=0\nc6=0\n");
     // Xvfb picks a free display itself and writes its number to the given descriptor.
     m_xvfb->setProgram(QStringLiteral(KZR_XVFB));
     m_xvfb->setArguments({u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "CommonDialog.h"
+#include "Form2.h"
 #include "Form5.h"
 #include "HandleTable.h"
 #include "MsgBox.h"
@@ -189,6 +191,34 @@ TEST_F(OutsidePrograms, IntranetDialogCloseStoresNothingAndSaveStoresTheBoxes)
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, u"/opt/sheet");
     EXPECT_EQ(started[0].arguments, QStringList({u"-q"_s}));
+}
+
+// The "..." buttons borrow the Settings dialog's picker, loading that dialog hidden; a cancel
+// leaves the box with the picker's previous file name.
+TEST_F(OutsidePrograms, IntranetBrowseButtonsFillTheirBoxFromTheSettingsPicker)
+{
+    std::optional<QString> answer = u"/opt/office/writer"_s;
+    CommonDialog::setOpenAnswerForTesting([&](const CommonDialog &) { return answer; });
+    struct Restore
+    {
+        ~Restore() { CommonDialog::setOpenAnswerForTesting({}); }
+    } restore;
+    const int before = CommonDialog::openCountForTesting();
+    m_main->IntraOpt->trigger();
+    Form5 *dialog = Form5::holder().peek();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(Form2::holder().isHeld());
+
+    dialog->Command3->click();
+    EXPECT_EQ(dialog->TZip->text(), u"/opt/office/writer");
+    ASSERT_TRUE(Form2::holder().isHeld());
+    EXPECT_FALSE(Form2::holder()->isVisible());
+
+    answer = std::nullopt;
+    dialog->TFtp->setText(u"typed"_s);
+    dialog->Command4->click();
+    EXPECT_EQ(dialog->TFtp->text(), u"/opt/office/writer");
+    EXPECT_EQ(CommonDialog::openCountForTesting() - before, 2);
 }
 
 TEST_F(OutsidePrograms, HelpAnnouncesItselfThenReusesOrRecreatesItsWindow)

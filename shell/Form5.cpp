@@ -45,8 +45,8 @@ FormHolder<Form5> &Form5::holder()
 }
 
 Form5::Form5()
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Form(this, u"Form5"_s)
 {
     setWindowTitle(u"Intranet applications settings."_s);
@@ -104,7 +104,8 @@ void Form5::Form_Load()
         if (QScreen *screen = this->screen())
             move(screen->availableGeometry().center() - rect().center());
     });
-    rt::resumeNext([this] { TZip->setText(GetSetting(SettingsApp, Section, u"Word"_s, QString())); });
+    rt::resumeNext(
+        [this] { TZip->setText(GetSetting(SettingsApp, Section, u"Word"_s, QString())); });
     rt::resumeNext(
         [this] { TFtp->setText(GetSetting(SettingsApp, Section, u"Excel"_s, QString())); });
 }

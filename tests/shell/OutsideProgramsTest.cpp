@@ -147,7 +147,8 @@ TEST_F(OutsidePrograms, MailLinksGoToTheShellWithTheMainWindowAsOwner)
 
 TEST_F(OutsidePrograms, MailLinkNothingCanOpenDoesNothing)
 {
-    ScopedShellExecuteRedirect failing([](const ShellExecuteRequest &) { return std::intptr_t(2); });
+    ScopedShellExecuteRedirect failing(
+        [](const ShellExecuteRequest &) { return std::intptr_t(2); });
     ScopedMsgBoxAnswerer noBoxes([](const MsgBoxRequest &r) -> int {
         ADD_FAILURE() << qPrintable(r.prompt);
         return vbOK;

@@ -1,5 +1,5 @@
-#include "RuntimeError.h"
 #include "Shell.h"
+#include "RuntimeError.h"
 #include "ShellExecute.h"
 
 #include <QDeadlineTimer>
@@ -29,7 +29,8 @@ TEST(Shell, SplitsTheCommandLineWithoutACommandInterpreter)
         {"/usr/bin/ftp -n host.example", u"/usr/bin/ftp"_s, {u"-n"_s, u"host.example"_s}},
         {"\"/opt/My Tools/unzip\" \"my file.zip\"", u"/opt/My Tools/unzip"_s, {u"my file.zip"_s}},
         {"C:\\Apps\\word.exe C:\\docs\\a.doc", u"C:\\Apps\\word.exe"_s, {u"C:\\docs\\a.doc"_s}},
-        {"/bin/echo hi; rm -rf $HOME | cat", u"/bin/echo"_s,
+        {"/bin/echo hi; rm -rf $HOME | cat",
+         u"/bin/echo"_s,
          {u"hi;"_s, u"rm"_s, u"-rf"_s, u"$HOME"_s, u"|"_s, u"cat"_s}},
     };
     for (const Split &c : cases) {

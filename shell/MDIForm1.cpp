@@ -138,6 +138,7 @@ MDIForm1::MDIForm1()
 
     connectHandlers();
     connectCategoryHandlers();
+    connectOutsideHandlers();
     buildAdditionalSites();
 }
 

@@ -149,6 +149,22 @@ public:
     void Command4_Click();
     void Pointy_Click();
 
+    // --- Outside programs, mail, intranet dialog, about and help ---
+    static QString feedbackAddress();
+    static QString helpPage();
+    void mnFTP_Click();
+    void mnZip_Click();
+    void IntraOpt_Click();
+    void Word_Click();
+    void Spread_Click();
+    void RunMail_Click();
+    void sendMail_Click();
+    void helpmo_Click();
+    void EmailUs_Click();
+    void Feedback_Click();
+    void About_Click();
+    void Aboutit_Click();
+
     // --- Services for the other parts ---
     // A new browser child window in the child area, loaded, not yet shown; it opens maximised.
     form1 *createForm1();
@@ -220,6 +236,7 @@ private:
     void createToolbar1();
     void connectHandlers();
     void connectCategoryHandlers();
+    void connectOutsideHandlers();
     void buildAdditionalSites();
     void pickSite(SiteDirectoryId directory);
     void traySequence();

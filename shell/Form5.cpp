@@ -139,7 +139,7 @@ void Form5::Command1_Click()
 void Form5::pickInto(QLineEdit *box)
 {
     rt::resumeNext([] { Form2::holder()->CD1->ShowOpen(); });
-    rt::resumeNext([box] { box->setText(Form2::holder()->CD1->FileName()); });
+    rt::resumeNext([box] { box->setText(Form2::holder()->CD1->FileName); });
 }
 
 void Form5::closeEvent(QCloseEvent *event)

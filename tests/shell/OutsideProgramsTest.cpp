@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "CommonDialog.h"
+#include "CommonDialogAnswer.h"
 #include "Form2.h"
 #include "Form5.h"
 #include "HandleTable.h"
@@ -199,12 +199,12 @@ TEST_F(OutsidePrograms, IntranetDialogCloseStoresNothingAndSaveStoresTheBoxes)
 TEST_F(OutsidePrograms, IntranetBrowseButtonsFillTheirBoxFromTheSettingsPicker)
 {
     std::optional<QString> answer = u"/opt/office/writer"_s;
-    CommonDialog::setOpenAnswerForTesting([&](const CommonDialog &) { return answer; });
+    int opens = 0;
+    CommonDialog::setRunnerForTesting(pickAnswer(answer, &opens));
     struct Restore
     {
-        ~Restore() { CommonDialog::setOpenAnswerForTesting({}); }
+        ~Restore() { CommonDialog::setRunnerForTesting({}); }
     } restore;
-    const int before = CommonDialog::openCountForTesting();
     m_main->IntraOpt->trigger();
     Form5 *dialog = Form5::holder().peek();
     ASSERT_NE(dialog, nullptr);
@@ -219,7 +219,7 @@ TEST_F(OutsidePrograms, IntranetBrowseButtonsFillTheirBoxFromTheSettingsPicker)
     dialog->TFtp->setText(u"typed"_s);
     dialog->Command4->click();
     EXPECT_EQ(dialog->TFtp->text(), u"/opt/office/writer");
-    EXPECT_EQ(CommonDialog::openCountForTesting() - before, 2);
+    EXPECT_EQ(opens, 2);
 }
 
 TEST_F(OutsidePrograms, HelpAnnouncesItselfThenReusesOrRecreatesItsWindow)

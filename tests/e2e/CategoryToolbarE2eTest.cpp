@@ -45,16 +45,7 @@ protected:
         }
     }
 
-    QString waitForWindow(const QString &title)
-    {
-        QString id;
-        XSession::waitFor([&] {
-            const QStringList found = x.visibleWindows(title);
-            id = found.isEmpty() ? QString() : found.first();
-            return !id.isEmpty();
-        });
-        return id;
-    }
+    QString waitForWindow(const QString &title) { return x.waitForWindow(title); }
     // Start-up screen, OK, then a double-click on the tray icon.
     bool startAndRestore()
     {
@@ -70,21 +61,7 @@ protected:
     }
     // The main window's X window is made anew when the first browser needs another kind of
     // surface, so it is found by being the largest of the program's windows.
-    QString mainWindow()
-    {
-        QString best;
-        int bestArea = 0;
-        const QStringList all = x.xdotool({u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"kzr"_s})
-                                    .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &w : all) {
-            const QRect g = x.geometry(w);
-            if (g.width() * g.height() > bestArea) {
-                bestArea = g.width() * g.height();
-                best = w;
-            }
-        }
-        return best;
-    }
+    QString mainWindow() { return x.largestWindow(u"kzr"_s); }
     void clickToolbarItem(int n)
     {
         x.click(mainWindow(), int((n - 0.5) * 66.667 + 15), kToolbarRow);

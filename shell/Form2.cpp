@@ -2,6 +2,7 @@
 
 #include "CheckSwitch.h"
 #include "CommonDialog.h"
+#include "DesignLook.h"
 #include "ResumeNext.h"
 #include "SettingsStore.h"
 #include "Twips.h"
@@ -23,34 +24,15 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+using DesignLook::arial;
+using DesignLook::paintBackground;
+using DesignLook::plainColour;
 
-// A plain colour value &H00BBGGRR.
-QColor plainColour(quint32 bgr)
-{
-    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
-}
+namespace {
 
 const QColor DialogBlue = plainColour(0x00400000);
 const QColor FrameGrey = plainColour(0x00808080);
 const QColor PaleYellow = plainColour(0x0080FFFF);
-
-void paintBackground(QWidget *w, const QColor &back, const QColor &text = Qt::black)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-QFont arial(qreal points, bool bold = false)
-{
-    QFont f(u"Arial"_s);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QString setting(const QString &key, const QString &defaultValue)
 {

@@ -1,6 +1,7 @@
 #include "Form5.h"
 
 #include "CommonDialog.h"
+#include "DesignLook.h"
 #include "Form2.h"
 #include "ResumeNext.h"
 #include "SettingsStore.h"
@@ -17,21 +18,11 @@
 
 using namespace Qt::StringLiterals;
 
+using DesignLook::arial;
+using DesignLook::paintBackground;
+using DesignLook::plainColour;
+
 namespace {
-
-QColor plainColour(quint32 bgr)
-{
-    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
-}
-
-void paintBackground(QWidget *w, const QColor &back, const QColor &text)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 const QString SettingsApp = u"moKZR3"_s;
 const QString Section = u"Startup"_s;
@@ -57,10 +48,7 @@ Form5::Form5()
     paintBackground(this, blue, Qt::black);
 
     Label8 = new QLabel(u"Intranet Applications"_s, this);
-    QFont headingFont(u"Arial"_s);
-    headingFont.setPointSizeF(18);
-    headingFont.setBold(true);
-    Label8->setFont(headingFont);
+    Label8->setFont(arial(18, true));
     paintBackground(Label8, blue, Qt::white);
     Label8->move(twipsToPixels(1560), twipsToPixels(120));
     Label8->adjustSize();

@@ -1,6 +1,7 @@
 #include "conf.h"
 
 #include "CategoryTable.h"
+#include "DesignLook.h"
 #include "ResumeNext.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
@@ -20,25 +21,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+using DesignLook::paintBackground;
+using DesignLook::plainColour;
 
-// A plain colour value &H00BBGGRR.
-QColor plainColour(quint32 bgr)
-{
-    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
-}
+namespace {
 
 const QColor DialogBlue = plainColour(0x00400000);
 const QColor FrameGrey = plainColour(0x00808080);
-
-void paintBackground(QWidget *w, const QColor &back, const QColor &text = Qt::black)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, back);
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 struct RowPlace
 {

@@ -1,5 +1,6 @@
 #include "Form3.h"
 
+#include "DesignLook.h"
 #include "ResumeNext.h"
 #include "SettingsStore.h"
 #include "Twips.h"
@@ -15,30 +16,11 @@
 using namespace Qt::StringLiterals;
 using rt::resumeNext;
 
+using DesignLook::arial;
+using DesignLook::paintBackground;
+using DesignLook::plainColour;
+
 namespace {
-
-// A plain colour value &H00BBGGRR.
-QColor plainColour(quint32 bgr)
-{
-    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
-}
-
-void setColours(QWidget *w, const QColor &text, const QColor &ground)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Window, ground);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-QFont arial(qreal points, bool bold = false)
-{
-    QFont font(u"Arial"_s);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 struct Detail
 {
@@ -90,12 +72,12 @@ Form3::Form3()
     setObjectName(u"Form3"_s);
     setWindowTitle(u"My Personal Details"_s);
     setFixedSize(twipsSize(5760, 6420));
-    setColours(this, Qt::black, DialogBlue);
+    paintBackground(this, DialogBlue, Qt::black);
 
     Label11 = new QLabel(u"Personal Details"_s, this);
     Label11->setObjectName(u"Label11"_s);
     Label11->setFont(arial(18, true));
-    setColours(Label11, Qt::white, DialogBlue);
+    paintBackground(Label11, DialogBlue, Qt::white);
     Label11->setGeometry(twipsRect(1560, 120, 3975, 435));
 
     Label1 = new QLabel(
@@ -106,7 +88,7 @@ Form3::Form3()
     // explanation short.
     Label1->setFont(arial(7.5));
     Label1->setWordWrap(true);
-    setColours(Label1, plainColour(0x0080FFFF), plainColour(0x00808080));
+    paintBackground(Label1, plainColour(0x00808080), plainColour(0x0080FFFF));
     Label1->setGeometry(twipsRect(240, 600, 5295, 975));
 
     const QFont labelFont = arial(9.75);
@@ -120,7 +102,7 @@ Form3::Form3()
         auto *label = new QLabel(QString::fromUtf16(DetailTable[n].label), this);
         label->setFont(labelFont);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setColours(label, Qt::white, DialogBlue);
+        paintBackground(label, DialogBlue, Qt::white);
         label->setGeometry(twipsRect(120, top, 1935, 285));
         label->setBuddy(box);
     }

@@ -74,6 +74,22 @@ DISPID idOfProperty(const QString &name)
 
 constexpr UserControl::OleColor DisabledCaption = 0x808080;
 
+// The mouse arguments every event ends with, by reference and in reverse order as dispatch
+// passes them: args[3] Button, args[2] Shift, args[1] x, args[0] y.
+void setMouseArguments(VARIANT *args, std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
+{
+    for (int i = 0; i < 4; ++i)
+        VariantInit(&args[i]);
+    args[3].vt = VT_I2 | VT_BYREF;
+    args[3].piVal = &Button;
+    args[2].vt = VT_I2 | VT_BYREF;
+    args[2].piVal = &Shift;
+    args[1].vt = VT_R4 | VT_BYREF;
+    args[1].pfltVal = &x;
+    args[0].vt = VT_R4 | VT_BYREF;
+    args[0].pfltVal = &y;
+}
+
 void setResult(VARIANT *result, ole::Variant value)
 {
     if (!result)
@@ -488,18 +504,10 @@ void StrimletControlObject::fireItemEvent(DISPID id, QString &ItemID, std::int16
     BSTR key = ole::bstrFromQString(ItemID);
     const BSTR sent = key;
     VARIANT args[5];
-    for (VARIANT &a : args)
-        VariantInit(&a);
+    setMouseArguments(args, Button, Shift, x, y);
+    VariantInit(&args[4]);
     args[4].vt = VT_BSTR | VT_BYREF;
     args[4].pbstrVal = &key;
-    args[3].vt = VT_I2 | VT_BYREF;
-    args[3].piVal = &Button;
-    args[2].vt = VT_I2 | VT_BYREF;
-    args[2].piVal = &Shift;
-    args[1].vt = VT_R4 | VT_BYREF;
-    args[1].pfltVal = &x;
-    args[0].vt = VT_R4 | VT_BYREF;
-    args[0].pfltVal = &y;
     DISPPARAMS params{args, nullptr, 5, 0};
     ole::ComPtr<IDispatch> keepAlive(this);
     m_events.fire(id, params);
@@ -511,16 +519,7 @@ void StrimletControlObject::fireItemEvent(DISPID id, QString &ItemID, std::int16
 void StrimletControlObject::MouseUp(std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
 {
     VARIANT args[4];
-    for (VARIANT &a : args)
-        VariantInit(&a);
-    args[3].vt = VT_I2 | VT_BYREF;
-    args[3].piVal = &Button;
-    args[2].vt = VT_I2 | VT_BYREF;
-    args[2].piVal = &Shift;
-    args[1].vt = VT_R4 | VT_BYREF;
-    args[1].pfltVal = &x;
-    args[0].vt = VT_R4 | VT_BYREF;
-    args[0].pfltVal = &y;
+    setMouseArguments(args, Button, Shift, x, y);
     DISPPARAMS params{args, nullptr, 4, 0};
     ole::ComPtr<IDispatch> keepAlive(this);
     m_events.fire(DISPID_MouseUp, params);

@@ -21,6 +21,8 @@ constexpr int kToolbarRow = 50;
 // The two test pages' backgrounds, as the screen shows them.
 const QString kRed = u"#C00000"_s;
 const QString kBlue = u"#0000C0"_s;
+// A new window's empty page.
+const QString kBlank = u"#FFFFFF"_s;
 } // namespace
 
 // The real program's category toolbar: a click on an item brings that category's own window
@@ -116,19 +118,17 @@ TEST_F(CategoryToolbarE2e, ClickingAnItemBringsItsCategoryWindowForward)
     ASSERT_TRUE(startAndRestore()) << "the main window did not come up";
 
     // News (item 1) opens its window over the empty child area; the address box loads into it.
-    const QString emptyArea = pageColour();
+    // The first browser makes the main window's X window anew, and the screen is black while
+    // it is, so only the new window's empty page shows that the window is up.
+    ASSERT_NE(pageColour(), kBlank);
     clickToolbarItem(1);
-    ASSERT_TRUE(XSession::waitFor([&] { return pageColour() != emptyArea; }))
-        << "no window came up: " << emptyArea.toStdString();
+    ASSERT_TRUE(pageColourBecomes(kBlank)) << "no window came up";
     enterAddress(page("category-red.html"));
     ASSERT_TRUE(pageColourBecomes(kRed)) << "the News window did not show its page";
 
     // Search (item 4) opens a second window, without a page of ours, in front.
     clickToolbarItem(4);
-    ASSERT_TRUE(XSession::waitFor([&] {
-        const QString c = pageColour();
-        return !c.isEmpty() && c != kRed;
-    })) << "the Search window did not come forward";
+    ASSERT_TRUE(pageColourBecomes(kBlank)) << "the Search window did not come forward";
     enterAddress(page("category-blue.html"));
     ASSERT_TRUE(pageColourBecomes(kBlue)) << "the Search window did not show its page";
 

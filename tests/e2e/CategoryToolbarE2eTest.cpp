@@ -56,7 +56,7 @@ protected:
             return false;
         x.click(screen, kOkButton.x(), kOkButton.y());
         const QString icon = waitForWindow(kTray);
-        if (icon.isEmpty())
+        if (icon.isEmpty() || !x.waitUntilPainted(icon))
             return false;
         x.click(icon, 20, 20, 1, 2);
         return !waitForWindow(kMain).isEmpty();

@@ -56,7 +56,8 @@ protected:
         if (screen.isEmpty())
             return {};
         x.click(screen, kOkButton.x(), kOkButton.y());
-        return waitForWindow(kTray);
+        const QString icon = waitForWindow(kTray);
+        return !icon.isEmpty() && x.waitUntilPainted(icon) ? icon : QString();
     }
     QString restore(const QString &trayIcon)
     {
@@ -197,7 +198,10 @@ TEST_F(KzrE2e, TrayMenuQuitEndsTheProcess)
     const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
     x.click(icon, 20, 20, 3);
     const QString menu = waitForPopup(before);
-    ASSERT_FALSE(menu.isEmpty()) << "no tray menu after a right-click; " << shown();
+    ASSERT_FALSE(menu.isEmpty())
+        << "no tray menu after a right-click on " << icon.toStdString() << "; " << shown()
+        << "; pointer: "
+        << x.xdotool({u"getmouselocation"_s, u"--shell"_s}).replace(u'\n', u' ').toStdString();
     x.key(menu, u"q"_s);
     EXPECT_TRUE(ended(*kzr)) << "Quit did not end the program";
 }

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRect>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
@@ -113,6 +114,16 @@ QString XSession::waitForWindow(const QString &title)
         return !id.isEmpty();
     });
     return id;
+}
+
+bool XSession::waitUntilPainted(const QString &window)
+{
+    const QString import = QStandardPaths::findExecutable(u"import"_s);
+    if (import.isEmpty())
+        return true;
+    return waitFor([&] {
+        return run(import, {u"-window"_s, window, u"-format"_s, u"%k"_s, u"info:"_s}).toInt() > 1;
+    });
 }
 
 QString XSession::largestWindow(const QString &windowClass)

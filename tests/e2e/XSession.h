@@ -29,6 +29,9 @@ public:
     QStringList visibleWindows(const QString &title);
     // The first visible window with that exact title, once there is one; empty after the wait.
     QString waitForWindow(const QString &title);
+    // Waits until the window shows more than one colour: the program has painted it, so its
+    // event loop has run since the window was mapped. True at once without ImageMagick.
+    bool waitUntilPainted(const QString &window);
     // The largest visible window of the program's window class (its main window); empty if none.
     QString largestWindow(const QString &windowClass);
     QString windowName(const QString &window);

@@ -107,6 +107,7 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
     x.click(screen, kOkButton.x(), kOkButton.y());
     const QString icon = waitForWindow(kTray);
     ASSERT_FALSE(icon.isEmpty());
+    ASSERT_TRUE(x.waitUntilPainted(icon));
     x.click(icon, 20, 20, 1, 2);
     ASSERT_TRUE(XSession::waitFor([&] { return !mainWindow().isEmpty(); }));
     const qsizetype pagesBefore = x.pages().size();

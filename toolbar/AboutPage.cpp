@@ -2,6 +2,7 @@
 
 #include "AboutArt.h"
 #include "StrimletApp.h"
+#include "StrimletIdentity.h"
 
 #include <Twips.h>
 
@@ -13,6 +14,8 @@ AboutPage::AboutPage()
     , Label2(new QLabel(this))
     , Label3(new QLabel(this))
     , Label1(new QLabel(this))
+    , m_automation(*static_cast<IHostedPropertyPage *>(this), strimlet::IID__About,
+                   QStringLiteral("About"), {})
 {
     setObjectName(QStringLiteral("about"));
     Picture1->setGeometry(twipsRect(90, 90, 3360, 1575));
@@ -23,7 +26,8 @@ AboutPage::AboutPage()
     bold.setBold(true);
     Label2->setFont(bold);
     Label2->setStyleSheet(QStringLiteral("color: #FF0000"));
-    Label2->setText(strimlet::app::Title() + QStringLiteral(" %1.%2").arg(strimlet::app::Major).arg(strimlet::app::Minor));
+    Label2->setText(strimlet::app::Title() +
+                    QStringLiteral(" %1.%2").arg(strimlet::app::Major).arg(strimlet::app::Minor));
     Label2->move(twipsRect(3885, 105, 1590, 240).topLeft());
     Label2->adjustSize();
 
@@ -38,4 +42,9 @@ AboutPage::AboutPage()
     Label1->setText(QStringLiteral(
         "This control may be passed on free of charge, unchanged and together with the "
         "program that uses it. It may not be sold on its own."));
+}
+
+IDispatch *AboutPage::defaultInterface(REFIID riid)
+{
+    return m_automation.serves(riid) ? &m_automation : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <PageDispatch.h>
 #include <PropertyPage.h>
 
 class QLabel;
@@ -17,4 +18,8 @@ public:
 
 private:
     AboutPage();
+    IDispatch *defaultInterface(REFIID riid) override;
+
+    // _About has no members of its own.
+    ole::PageDispatch<> m_automation;
 };

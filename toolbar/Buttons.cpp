@@ -67,9 +67,12 @@ QPixmap pixmapOf(const StdPicture &picture)
 QFont captionFont(IDispatch *control)
 {
     QFont font(ole::toText(ole::PropertyPage::getNamed(control, QStringLiteral("TextFont")).get()));
-    font.setItalic(ole::toBool(ole::PropertyPage::getNamed(control, QStringLiteral("TextItalic")).get()));
-    font.setBold(ole::toBool(ole::PropertyPage::getNamed(control, QStringLiteral("TextBold")).get()));
-    font.setPointSizeF(ole::toSingle(ole::PropertyPage::getNamed(control, QStringLiteral("TextSize")).get()));
+    font.setItalic(
+        ole::toBool(ole::PropertyPage::getNamed(control, QStringLiteral("TextItalic")).get()));
+    font.setBold(
+        ole::toBool(ole::PropertyPage::getNamed(control, QStringLiteral("TextBold")).get()));
+    font.setPointSizeF(
+        ole::toSingle(ole::PropertyPage::getNamed(control, QStringLiteral("TextSize")).get()));
     return font;
 }
 } // namespace
@@ -153,6 +156,11 @@ void Buttons::setSampleColor(std::uint32_t color)
     TxtSample->setPalette(palette);
 }
 
+IDispatch *Buttons::defaultInterface(REFIID riid)
+{
+    return m_automation.serves(riid) ? &m_automation : nullptr;
+}
+
 void Buttons::PropertyPage_Initialize()
 {
     ButIndex = 1;
@@ -167,8 +175,8 @@ void Buttons::PropertyPage_SelectionChanged()
         EnableBut();
         showLabel2(ButIndex, count);
         setItem(ButIndex);
-        setSampleColor(
-            std::uint32_t(ole::toInt32(getNamed(control(), QStringLiteral("TextForeColor")).get())));
+        setSampleColor(std::uint32_t(
+            ole::toInt32(getNamed(control(), QStringLiteral("TextForeColor")).get())));
         const QFont font = captionFont(control());
         TxtSample->setFont(font);
         TxtSampleShadow->setFont(font);
@@ -210,9 +218,9 @@ void Buttons::ClearAll()
 
 void Buttons::setEnabledAll(bool enabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Label2, Text1, Text2, Text3, Text4, txtPic,
-                                                       Command1, Command3, ButNxt, ButPrv,
-                                                       ItmEnabled})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Label2, Text1, Text2, Text3, Text4, txtPic, Command1,
+                                          Command3, ButNxt, ButPrv, ItmEnabled})
         w->setEnabled(enabled);
 }
 
@@ -256,8 +264,8 @@ void Buttons::SetPicPreview()
         setSampleColor(DisabledGrey);
         TxtSampleShadow->setVisible(true);
     } else {
-        setSampleColor(
-            std::uint32_t(ole::toInt32(getNamed(control(), QStringLiteral("TextForeColor")).get())));
+        setSampleColor(std::uint32_t(
+            ole::toInt32(getNamed(control(), QStringLiteral("TextForeColor")).get())));
         TxtSampleShadow->setVisible(false);
     }
     Image1->setVisible(true);
@@ -305,8 +313,7 @@ void Buttons::Command2_Click()
 
 void Buttons::Command3_Click()
 {
-    callNamed(control(), QStringLiteral("RemoveButton"),
-              {ole::Variant::byRef(VT_I2, &ButIndex)});
+    callNamed(control(), QStringLiteral("RemoveButton"), {ole::Variant::byRef(VT_I2, &ButIndex)});
     PropertyPage_SelectionChanged();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ButtonsAutomation.h"
+
 #include <CommonDialog.h>
 #include <PropertyPage.h>
 
@@ -65,6 +67,7 @@ public:
     void txtPic_Change();
 
 protected:
+    IDispatch *defaultInterface(REFIID riid) override;
     void PropertyPage_Initialize();
     void PropertyPage_SelectionChanged() override;
     void PropertyPage_ApplyChanges() override;
@@ -79,4 +82,5 @@ private:
     void showLabel2(int n, int count);
 
     std::uint32_t m_sampleColor = 0;
+    ButtonsAutomation m_automation{*this};
 };

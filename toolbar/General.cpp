@@ -1,5 +1,7 @@
 #include "General.h"
 
+#include "StrimletIdentity.h"
+
 #include <PictureBox.h>
 #include <Twips.h>
 #include <UserControl.h>
@@ -41,6 +43,11 @@ int keyCode(int qtKey)
 }
 } // namespace
 
+IDispatch *General::defaultInterface(REFIID riid)
+{
+    return m_automation.serves(riid) ? &m_automation : nullptr;
+}
+
 General::General()
     : ole::PropertyPage(QStringLiteral("General"), twipsSize(5955, 2685))
     , Label1(autoSizedLabel(QStringLiteral("Background Picture:"), 180, 210, this))
@@ -53,6 +60,8 @@ General::General()
     , txtFont(new QLineEdit(QStringLiteral("Example Text"), this))
     , Command3(chooser(twipsRect(3705, 1065, 300, 480), this))
     , CommonDialog1(this)
+    , m_automation(*static_cast<IHostedPropertyPage *>(this), strimlet::IID__General,
+                   QStringLiteral("General"), {})
 {
     Text1->setGeometry(twipsRect(1695, 195, 3555, 285));
     Text1->setReadOnly(true);

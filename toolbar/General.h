@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CommonDialog.h>
+#include <PageDispatch.h>
 #include <PropertyPage.h>
 
 #include <cstdint>
@@ -39,12 +40,15 @@ public:
     void Text1_KeyDown(int KeyCode, int Shift);
 
 protected:
+    IDispatch *defaultInterface(REFIID riid) override;
     void PropertyPage_SelectionChanged() override;
     void PropertyPage_ApplyChanges() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     General();
+    // _General has no members of its own.
+    ole::PageDispatch<> m_automation;
     void setTxtColBackColor(std::uint32_t color);
     void setTxtFontForeColor(std::uint32_t color);
 

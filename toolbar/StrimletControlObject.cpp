@@ -547,14 +547,10 @@ void StrimletControlObject::ItemSelect(QString &ItemID, std::int16_t &Button, st
 
 HRESULT StrimletControlObject::early(const std::function<void()> &body)
 {
-    EXCEPINFO info{};
-    const HRESULT hr = ole::runMember(&info, kSource, [&] {
+    return ole::runEarlyMember(kSource, [&] {
         body();
         return S_OK;
     });
-    const HRESULT result = hr == DISP_E_EXCEPTION ? info.scode : hr;
-    ole::clearExcepInfo(&info);
-    return result;
 }
 
 HRESULT StrimletControlObject::getEarly(DISPID id, VARIANT *value)

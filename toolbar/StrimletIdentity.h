@@ -61,4 +61,13 @@ enum EventId : DISPID {
     DISPID_ItemSelect = 4,
 };
 
+// The Buttons page's members, in their slot order.
+enum ButtonsMemberId : DISPID {
+    DISPID_UpdateInfo = 0x60030000,
+    DISPID_ClearAll = 0x60030001,
+    DISPID_DisableBut = 0x60030002,
+    DISPID_EnableBut = 0x60030003,
+    DISPID_SetPicPreview = 0x60030004,
+};
+
 } // namespace strimlet

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <new>
+#include <utility>
 
 namespace ole {
 
@@ -34,6 +35,16 @@ HRESULT runMember(EXCEPINFO *info, const QString &source, Body &&body) noexcept
         fillExcepInfo(info, rt::RuntimeError(440, error.what()), source);
         return DISP_E_EXCEPTION;
     }
+}
+
+// The same for an early-bound slot, which has no EXCEPINFO: the error's own HRESULT.
+template <typename Body> HRESULT runEarlyMember(const QString &source, Body &&body) noexcept
+{
+    EXCEPINFO info{};
+    const HRESULT hr = runMember(&info, source, std::forward<Body>(body));
+    const HRESULT result = hr == DISP_E_EXCEPTION ? info.scode : hr;
+    clearExcepInfo(&info);
+    return result;
 }
 
 // The caller's side: a failed call becomes the runtime error it carries.

@@ -30,6 +30,11 @@ HRESULT PropertyPage::QueryInterface(REFIID riid, void **ppv)
         AddRef();
         return S_OK;
     }
+    if (IDispatch *own = defaultInterface(riid)) {
+        *ppv = own;
+        AddRef();
+        return S_OK;
+    }
     *ppv = nullptr;
     return E_NOINTERFACE;
 }

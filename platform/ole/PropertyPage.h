@@ -44,6 +44,9 @@ protected:
     PropertyPage(const QString &caption, QSize size);
     ~PropertyPage() override;
 
+    // The page's own dispatch interface when `riid` names it (or IDispatch), else none.
+    virtual IDispatch *defaultInterface(REFIID riid) = 0;
+
     virtual void PropertyPage_SelectionChanged() {}
     virtual void PropertyPage_ApplyChanges() {}
 

@@ -1,8 +1,12 @@
 #include "AutomationFixture.h"
 
+#include "Buttons.h"
+
 #include <Guid.h>
 #include <LibraryResources.h>
 #include <TypeLibrary.h>
+
+#include <QLineEdit>
 
 #include <cstring>
 
@@ -11,11 +15,12 @@ namespace {
 using StrimletEarlyBinding = AutomationFixture;
 
 // The slot of a member as the type library gives it (32-bit table offsets of 4 bytes a slot).
-int slotOf(const QString &name, int invokeKind)
+int slotOf(const QString &name, int invokeKind,
+           const QString &interfaceName = QStringLiteral("_Strimlet"))
 {
     static const ole::TypeLibrary lib(
         *ole::readLibraryResource(QStringLiteral(STRIMLET_LIBRARY), QStringLiteral("TYPELIB"), 1));
-    for (const auto &f : lib.find(QStringLiteral("_Strimlet"))->functions) {
+    for (const auto &f : lib.find(interfaceName)->functions) {
         if (f.name == name && f.invokeKind == invokeKind)
             return f.vtableOffset / 4;
     }
@@ -95,3 +100,30 @@ TEST_F(StrimletEarlyBinding, PropertyPagesInTheirOrder)
 }
 
 } // namespace
+
+TEST_F(StrimletEarlyBinding, ButtonsPageMembersAnswerInTheirTypeLibrarySlots)
+{
+    ole::ComPtr<IClassFactory> factory;
+    ASSERT_EQ(DllGetClassObject(CLSID_Buttons, IID_IClassFactory, factory.putVoid()), S_OK);
+    ole::ComPtr<IUnknown> dual;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID__Buttons, dual.putVoid()), S_OK);
+    ole::ComPtr<IHostedPropertyPage> hosted;
+    ASSERT_EQ(dual->QueryInterface(IID_IHostedPropertyPage, hosted.putVoid()), S_OK);
+    auto &page = *static_cast<Buttons *>(static_cast<ole::PropertyPage *>(hosted.get()));
+    using MemberFn = HRESULT (*)(void *);
+    const auto call = [&](const char *name) {
+        const int index = slotOf(QString::fromLatin1(name), 1, QStringLiteral("_Buttons"));
+        return index < 0 ? E_FAIL : slot<MemberFn>(dual.get(), index)(dual.get());
+    };
+
+    page.Text1->setText(QStringLiteral("typed"));
+    ASSERT_EQ(call("ClearAll"), S_OK);
+    EXPECT_EQ(page.Text1->text(), QString());
+    ASSERT_EQ(call("DisableBut"), S_OK);
+    EXPECT_FALSE(page.Text1->isEnabled());
+    ASSERT_EQ(call("EnableBut"), S_OK);
+    EXPECT_TRUE(page.Text1->isEnabled());
+    // No control is selected, so the two that read one fail with the error they raise.
+    EXPECT_EQ(call("SetPicPreview"), ole::hresultFromErrorNumber(rt::ErrSubscriptOutOfRange));
+    EXPECT_EQ(call("UpdateInfo"), ole::hresultFromErrorNumber(rt::ErrSubscriptOutOfRange));
+}

@@ -1,5 +1,7 @@
 #include "NavigationPage.h"
 
+#include "NewWindowPage.h"
+
 NavigationPage::NavigationPage(Decider decider, QObject *parent)
     : QWebEnginePage(parent)
     , m_decider(std::move(decider))
@@ -12,4 +14,10 @@ bool NavigationPage::acceptNavigationRequest(const QUrl &url, NavigationType typ
     if (!isMainFrame)
         return true;
     return m_decider(url, type);
+}
+
+QWebEnginePage *NavigationPage::createWindow(WebWindowType)
+{
+    return new NewWindowPage(
+        profile(), [this](const QUrl &url) { Q_EMIT newWindowRequested(url); }, this);
 }

@@ -13,8 +13,13 @@ public:
 
     NavigationPage(Decider decider, QObject *parent);
 
+Q_SIGNALS:
+    // A link or script of the page opened a new window on this address.
+    void newWindowRequested(const QUrl &url);
+
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
 
 private:
     Decider m_decider;

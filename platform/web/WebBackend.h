@@ -39,6 +39,8 @@ Q_SIGNALS:
     void loadProgress(int percent);
     void loadFinished(bool ok);
     void linkHovered(const QString &address);
+    // A link or script of the page asked for a new window on this address.
+    void newWindowRequested(const QUrl &url);
     // For backends that report focus themselves; real keyboard focus is watched by the browser.
     void focusGained();
 

@@ -1,5 +1,6 @@
 #include "WebBrowser.h"
 
+#include "BrowserLauncher.h"
 #include "FakeWebBackend.h"
 #include "RuntimeError.h"
 #include "Twips.h"
@@ -62,7 +63,17 @@ WebBrowser::WebBrowser(QWidget *parent)
     });
     connect(m_backend, &WebBackend::linkHovered, this, &WebBrowser::StatusTextChange);
     connect(m_backend, &WebBackend::focusGained, this, &WebBrowser::GotFocus);
+    connect(m_backend, &WebBackend::newWindowRequested, this, &WebBrowser::onNewWindowRequested);
     connect(qApp, &QApplication::focusChanged, this, &WebBrowser::onFocusChanged);
+}
+
+void WebBrowser::onNewWindowRequested(const QUrl &url)
+{
+    // A page's new window opens in the desktop's browser, as nobody here shows it. Only
+    // addresses that browser can load are passed on; an empty window has nothing to show.
+    static const QStringList handedOver{u"http"_s, u"https"_s, u"ftp"_s, u"file"_s};
+    if (handedOver.contains(url.scheme()))
+        BrowserLauncher::open(url.toString());
 }
 
 WebBrowser::~WebBrowser()

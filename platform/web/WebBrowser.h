@@ -64,6 +64,7 @@ private:
     bool announceNavigation(const QString &address);
     void onFocusChanged(QWidget *old, QWidget *now);
     void onLoadProgress(int percent);
+    void onNewWindowRequested(const QUrl &url);
 
     QPointer<WebBackend> m_backend;
     int m_lastProgress = -1;

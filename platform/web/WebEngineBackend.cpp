@@ -21,6 +21,7 @@ WebEngineBackend::WebEngineBackend(QWidget *parentWidget)
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebBackend::loadFinished);
     connect(m_page, &QWebEnginePage::linkHovered, this,
             [this](const QString &address) { Q_EMIT linkHovered(address); });
+    connect(m_page, &NavigationPage::newWindowRequested, this, &WebBackend::newWindowRequested);
 }
 
 WebEngineBackend::~WebEngineBackend()

@@ -1,6 +1,7 @@
 #include "SeparateBrowser.h"
 #include "BrowserLauncher.h"
 #include "CreateObject.h"
+#include "RecordingBrowser.h"
 #include "RuntimeError.h"
 #include "ScopedEnv.h"
 
@@ -14,46 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A stand-in for the desktop's browser: each run writes its arguments, one a line, to a file
-// of its own in the folder it lies in.
+// The desktop's browser replaced by one that records its runs.
 class SeparateBrowserTest : public testing::Test
 {
 protected:
-    SeparateBrowserTest()
-        : script(dir.filePath(u"browser.sh"_s))
-        , redirect("KZR_SEPARATE_BROWSER", script.toLocal8Bit())
-    {
-        QFile file(script);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n"
-                   "out=\"$(dirname \"$0\")/run.$$\"\n"
-                   "printf '%s\\n' \"$#\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n");
-        file.close();
-        file.setPermissions(file.permissions() | QFile::ExeOwner);
-    }
+    QList<QStringList> runs() const { return browser.runs(); }
+    bool waitForRuns(qsizetype count) const { return browser.waitForRuns(count); }
 
-    // The argument lists of the runs so far, "<count>" then the arguments.
-    QList<QStringList> runs() const
-    {
-        QList<QStringList> result;
-        const QStringList files = QDir(dir.path()).entryList({u"run.*"_s}, QDir::Files);
-        for (const QString &name : files) {
-            if (name.endsWith(".tmp"_L1))
-                continue;
-            QFile file(dir.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                result << QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        }
-        return result;
-    }
-    bool waitForRuns(qsizetype count) const
-    {
-        return QTest::qWaitFor([&] { return runs().size() >= count; }, 10000);
-    }
-
-    QTemporaryDir dir;
-    QString script;
-    ScopedEnv redirect;
+    RecordingBrowser browser;
+    QTemporaryDir &dir = browser.dir;
 };
 
 } // namespace

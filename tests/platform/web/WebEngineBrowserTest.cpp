@@ -1,3 +1,4 @@
+#include "RecordingBrowser.h"
 #include "TestConfigHome.h"
 #include "WebBackend.h"
 #include "WebBrowser.h"
@@ -322,4 +323,37 @@ TEST_F(WebEngineBrowserTest, HoveringALinkReportsItsAddress)
             return statusIs(QString());
         },
         LoadTimeout));
+}
+
+TEST_F(WebEngineBrowserTest, NewWindowsOfAPageOpenInTheDesktopsBrowser)
+{
+    RecordingBrowser desktop;
+    writePage(
+        u"opener.html"_s,
+        u"<title>Opener</title><body style='margin:0'>"
+        "<a target='_blank' href='second.html' style='display:block;width:300px;height:100px'>"
+        "Out</a></body>"_s);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(navigates(path(u"opener.html"_s)));
+    NavigationLog log(*browser);
+
+    // A link that opens a new window.
+    QWidget *surface = browser->backend()->widget()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(desktop.waitForRuns(1)) << "the link's window did not open";
+    EXPECT_EQ(desktop.runs(), (QList<QStringList>{{u"1"_s, fileUrl(u"second.html"_s)}}));
+
+    // A script's windows: an empty one has nothing to pass on.
+    page()->runJavaScript(u"window.open(''); window.open('third.html');"_s);
+    ASSERT_TRUE(desktop.waitForRuns(2)) << "the script's window did not open";
+    QTest::qWait(300);
+    const QList<QStringList> runs = desktop.runs();
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_TRUE(runs.contains(QStringList{u"1"_s, fileUrl(u"third.html"_s)}));
+
+    // The opener stays where it was, and nothing was announced for it.
+    EXPECT_EQ(browser->LocationURL(), fileUrl(u"opener.html"_s));
+    EXPECT_TRUE(log.urls.isEmpty());
 }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QUrl>
 
@@ -35,8 +36,14 @@ WebBackend *makeBackend(QWidget *parent)
 // The address as a browser reads what is typed into it.
 QUrl addressToUrl(const QString &address)
 {
-    if (address.trimmed().isEmpty())
+    const QString typed = address.trimmed();
+    if (typed.isEmpty())
         return QUrl(u"about:blank"_s);
+    // A full address is taken as it stands: guessing at one that does not parse would open
+    // some other address.
+    static const QRegularExpression withScheme(u"^[A-Za-z][A-Za-z0-9+.-]*://"_s);
+    if (withScheme.match(typed).hasMatch())
+        return QUrl(typed, QUrl::TolerantMode);
     // A relative path names a file only when that file exists; otherwise it is a host name.
     return QUrl::fromUserInput(address, QDir::currentPath());
 }

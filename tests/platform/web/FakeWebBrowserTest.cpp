@@ -138,6 +138,9 @@ TEST_F(FakeWebBrowserTest, AddressesAreReadAsABrowserReadsThem)
         {"blanks only", u"   "_s, u"load about:blank"_s},
         {"nonsense", u"a b c"_s, u"invalid a b c"_s},
         {"broken scheme", u"ht tp://x"_s, u"invalid ht tp://x"_s},
+        {"blank in the host", u"http://x y/"_s, u"invalid http://x y/"_s},
+        {"blanks around", u"  http://example.com/a  "_s, u"load http://example.com/a"_s},
+        {"blank in the path", u"http://example.com/a b"_s, u"load http://example.com/a b"_s},
     };
     for (const Case &c : cases) {
         WebBrowser one(&form);

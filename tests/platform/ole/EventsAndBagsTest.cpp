@@ -1,6 +1,7 @@
 #include "Bstr.h"
 #include "ConnectionPoint.h"
 #include "PropertyBag.h"
+#include "TestDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -27,24 +28,9 @@ public:
     ULONG refs = 1;
 };
 
-class Sink final : public IDispatch
+class Sink final : public TestDispatch
 {
 public:
-    HRESULT QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
-    HRESULT GetTypeInfoCount(UINT *) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *params, VARIANT *, EXCEPINFO *,
                    UINT *) override
     {
@@ -53,7 +39,6 @@ public:
             onCall(params);
         return S_OK;
     }
-    ULONG refs = 1;
     std::vector<DISPID> calls;
     std::function<void(DISPPARAMS *)> onCall;
 };

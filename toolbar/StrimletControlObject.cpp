@@ -7,6 +7,7 @@
 
 #include <AutomationError.h>
 #include <Bstr.h>
+#include <ConnectionPointEnumerator.h>
 #include <LoadPicture.h>
 #include <ModuleCount.h>
 #include <VariantConvert.h>
@@ -750,9 +751,11 @@ HRESULT StrimletControlObject::GetPages(CAUUID *pPages)
 
 HRESULT StrimletControlObject::EnumConnectionPoints(IEnumConnectionPoints **ppEnum)
 {
-    if (ppEnum)
-        *ppEnum = nullptr;
-    return E_NOTIMPL;
+    // The points FindConnectionPoint finds, the default event source first.
+    return ole::ConnectionPointEnumerator::create(
+        {ole::ComPtr<IConnectionPoint>(&m_events),
+         ole::ComPtr<IConnectionPoint>(&m_propertyNotify)},
+        ppEnum);
 }
 
 HRESULT StrimletControlObject::FindConnectionPoint(REFIID riid, IConnectionPoint **ppCP)

@@ -84,15 +84,13 @@ HRESULT ConnectionPoint::Unadvise(DWORD dwCookie)
 
 HRESULT ConnectionPoint::EnumConnections(IEnumConnections **ppEnum)
 {
-    if (ppEnum)
-        *ppEnum = nullptr;
-    return E_NOTIMPL;
+    return ConnectionEnumerator::create(m_connections, ppEnum);
 }
 
 std::vector<ComPtr<IUnknown>> ConnectionPoint::sinks() const
 {
     std::vector<ComPtr<IUnknown>> out;
-    for (const Connection &c : m_connections)
+    for (const AdvisedSink &c : m_connections)
         out.push_back(c.sink);
     return out;
 }
@@ -113,7 +111,7 @@ void ConnectionPoint::fire(DISPID id, DISPPARAMS &params)
 
 void ConnectionPoint::disconnectAll()
 {
-    std::vector<Connection> gone;
+    std::vector<AdvisedSink> gone;
     gone.swap(m_connections);
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "ComPtr.h"
+#include "ConnectionEnumerator.h"
 
 #include <vector>
 
 namespace ole {
 
 // One outgoing interface of an object. It lives inside its container and shares the
-// container's reference count. Sinks are kept by cookie; firing walks a snapshot, so a sink
-// may unadvise (or advise) from inside an event.
+// container's reference count. Sinks are kept by cookie; firing and enumerating walk a
+// snapshot, so a sink may unadvise (or advise) from inside an event or an enumeration.
 class ConnectionPoint final : public IConnectionPoint
 {
 public:
@@ -34,15 +35,10 @@ public:
     void disconnectAll();
 
 private:
-    struct Connection
-    {
-        DWORD cookie;
-        ComPtr<IUnknown> sink;
-    };
     IConnectionPointContainer *m_container;
     IID m_iid;
     DWORD m_nextCookie = 1;
-    std::vector<Connection> m_connections;
+    std::vector<AdvisedSink> m_connections;
 };
 
 } // namespace ole

@@ -64,14 +64,33 @@ struct IClassFactory : IUnknown
     virtual HRESULT LockServer(BOOL fLock) = 0;
 };
 
+struct IConnectionPoint;
 struct IConnectionPointContainer;
 
+// One advised sink as IEnumConnections hands it out; the receiver releases pUnk.
+struct CONNECTDATA
+{
+    IUnknown *pUnk;
+    DWORD dwCookie;
+};
+using LPCONNECTDATA = CONNECTDATA *;
+
+// The standard enumerators: Next gives S_OK when it filled all cConnections entries, else
+// S_FALSE; pcFetched may be null only when cConnections is 1.
 struct IEnumConnections : IUnknown
 {
+    virtual HRESULT Next(ULONG cConnections, LPCONNECTDATA rgcd, ULONG *pcFetched) = 0;
+    virtual HRESULT Skip(ULONG cConnections) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumConnections **ppEnum) = 0;
 };
 
 struct IEnumConnectionPoints : IUnknown
 {
+    virtual HRESULT Next(ULONG cConnections, IConnectionPoint **ppCP, ULONG *pcFetched) = 0;
+    virtual HRESULT Skip(ULONG cConnections) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumConnectionPoints **ppEnum) = 0;
 };
 
 struct IConnectionPoint : IUnknown

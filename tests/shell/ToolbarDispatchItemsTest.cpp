@@ -5,6 +5,7 @@
 #include "RuntimeError.h"
 #include "SettingsStore.h"
 #include "TestConfigHome.h"
+#include "TestDispatch.h"
 #include "Toolbar1Component.h"
 #include "conf.h"
 
@@ -30,7 +31,7 @@ template <typename T> std::shared_ptr<ToolbarItemProperties> borrowed(T &toolbar
 }
 
 // The control as the host sees it: records each property put, fails on request.
-class RecordingControl final : public IDispatch
+class RecordingControl final : public TestDispatch
 {
 public:
     struct Put
@@ -40,21 +41,6 @@ public:
         QString value;
     };
 
-    HRESULT QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = static_cast<IDispatch *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
-    HRESULT GetTypeInfoCount(UINT *) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS *p, VARIANT *, EXCEPINFO *,
                    UINT *) override
     {
@@ -71,7 +57,6 @@ public:
         return S_OK;
     }
 
-    ULONG refs = 1;
     DISPID failOn = 0;
     std::vector<Put> puts;
 };

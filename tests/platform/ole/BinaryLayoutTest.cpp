@@ -1,5 +1,7 @@
 #include "AutomationError.h"
 #include "Bstr.h"
+#include "ConnectionEnumerator.h"
+#include "ConnectionPointEnumerator.h"
 #include "Guid.h"
 #include "Variant.h"
 
@@ -21,7 +23,7 @@ struct DispatchVtbl
     HRESULT (*GetTypeInfoCount)(void *, UINT *);
     HRESULT (*GetTypeInfo)(void *, UINT, LCID, void **);
     HRESULT (*GetIDsOfNames)(void *, const IID *, LPOLESTR *, UINT, LCID, DISPID *);
-    HRESULT (*Invoke)
+    HRESULT(*Invoke)
     (void *, DISPID, const IID *, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *, UINT *);
 };
 
@@ -74,8 +76,76 @@ TEST(BinaryLayout, DispatchSlotsAreInStandardOrder)
     EXPECT_EQ(result.lVal, 31);
 }
 
+// IEnumConnections and IEnumConnectionPoints: the same four slots after IUnknown's three.
+struct EnumeratorVtbl
+{
+    HRESULT (*QueryInterface)(void *, const IID *, void **);
+    ULONG (*AddRef)(void *);
+    ULONG (*Release)(void *);
+    HRESULT (*Next)(void *, ULONG, void *, ULONG *);
+    HRESULT (*Skip)(void *, ULONG);
+    HRESULT (*Reset)(void *);
+    HRESULT (*Clone)(void *, void **);
+};
+
+const EnumeratorVtbl *enumeratorVtbl(const void *object)
+{
+    const EnumeratorVtbl *vtbl = nullptr;
+    std::memcpy(&vtbl, object, sizeof vtbl);
+    return vtbl;
+}
+
+TEST(BinaryLayout, EnumeratorSlotsAreInStandardOrder)
+{
+    Probe sink;
+    IEnumConnections *connections = nullptr;
+    ASSERT_EQ(
+        ole::ConnectionEnumerator::create(
+            {{5, ole::ComPtr<IUnknown>(&sink)}, {6, ole::ComPtr<IUnknown>(&sink)}}, &connections),
+        S_OK);
+    const EnumeratorVtbl *vtbl = enumeratorVtbl(connections);
+    CONNECTDATA got{};
+    ULONG fetched = 0;
+    EXPECT_EQ(vtbl->Next(connections, 1, &got, &fetched), S_OK);
+    EXPECT_EQ(fetched, 1u);
+    EXPECT_EQ(got.dwCookie, 5u);
+    EXPECT_EQ(got.pUnk, static_cast<IUnknown *>(&sink));
+    EXPECT_EQ(sink.refs, 4u);
+    vtbl->Release(got.pUnk);
+    EXPECT_EQ(vtbl->Skip(connections, 2), S_FALSE);
+    EXPECT_EQ(vtbl->Reset(connections), S_OK);
+    void *clone = nullptr;
+    ASSERT_EQ(vtbl->Clone(connections, &clone), S_OK);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(vtbl->Next(clone, 1, &got, nullptr), S_OK);
+    EXPECT_EQ(got.dwCookie, 5u) << "the clone stands where the original was reset to";
+    got.pUnk->Release();
+    EXPECT_EQ(vtbl->Release(clone), 0u);
+    EXPECT_EQ(vtbl->Release(connections), 0u);
+    EXPECT_EQ(sink.refs, 1u);
+
+    IEnumConnectionPoints *points = nullptr;
+    ASSERT_EQ(ole::ConnectionPointEnumerator::create({}, &points), S_OK);
+    vtbl = enumeratorVtbl(points);
+    void *slot = &got;
+    EXPECT_EQ(vtbl->Next(points, 2, &slot, nullptr), E_POINTER);
+    EXPECT_EQ(vtbl->Next(points, 1, &slot, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(vtbl->Skip(points, 0), S_OK);
+    EXPECT_EQ(vtbl->Skip(points, 1), S_FALSE);
+    EXPECT_EQ(vtbl->Reset(points), S_OK);
+    clone = nullptr;
+    ASSERT_EQ(vtbl->Clone(points, &clone), S_OK);
+    EXPECT_NE(clone, nullptr);
+    EXPECT_EQ(vtbl->Release(clone), 0u);
+    EXPECT_EQ(vtbl->Release(points), 0u);
+}
+
 TEST(BinaryLayout, StructuresHaveTheStandardOffsets)
 {
+    EXPECT_EQ(offsetof(CONNECTDATA, pUnk), 0u);
+    EXPECT_EQ(offsetof(CONNECTDATA, dwCookie), sizeof(void *));
+    EXPECT_EQ(sizeof(CONNECTDATA), 2 * sizeof(void *));
     EXPECT_EQ(sizeof(GUID), 16u);
     EXPECT_EQ(offsetof(VARIANT, vt), 0u);
     EXPECT_EQ(offsetof(VARIANT, lVal), 8u);

@@ -11,6 +11,7 @@
 #include "StrimletControlObject.h"
 #include "StrimletExports.h"
 #include "StrimletIdentity.h"
+#include "TestDispatch.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ public:
 };
 
 // An event sink as a host writes one: a plain IDispatch for __Strimlet.
-class RecordingSink final : public IDispatch
+class RecordingSink final : public TestDispatch
 {
 public:
     struct Seen
@@ -61,21 +62,6 @@ public:
         float x = 0;
         float y = 0;
     };
-    HRESULT QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *ppv = static_cast<IDispatch *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }
-    HRESULT GetTypeInfoCount(UINT *) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *p, VARIANT *, EXCEPINFO *,
                    UINT *) override
     {
@@ -95,7 +81,6 @@ public:
             onEvent(id, *p);
         return S_OK;
     }
-    ULONG refs = 1;
     std::vector<Seen> seen;
     std::function<void(DISPID, DISPPARAMS &)> onEvent;
 };

@@ -34,11 +34,18 @@ constexpr IID IID_IPersistPropertyBag = {
     0x37D84F60, 0x42CB, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
 constexpr IID IID_IErrorLog = {
     0x3127CA40, 0x446E, 0x11CE, {0x81, 0x35, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+constexpr IID IID_ITypeInfo = {
+    0x00020401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID IID_ITypeLib = {
+    0x00020402, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID IID_IProvideClassInfo = {
+    0xB196B283, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 // Our hosting interface (no standard counterpart on this platform).
 constexpr IID IID_IHostedControl = {
     0x4E923623, 0x58D7, 0x425E, {0xB1, 0x19, 0x58, 0xFA, 0x71, 0xA3, 0x23, 0xC1}};
 
-struct ITypeInfo; // type information objects are not served; GetTypeInfo says so
+// Type information, read from a library's own type library (TypeInfoObject); declared below.
+struct ITypeInfo;
 
 struct IUnknown
 {
@@ -155,6 +162,61 @@ struct IHostedControl : IUnknown
     virtual HRESULT GetWindow(OLE_HANDLE *phwnd) = 0;
     // Destroys the control's window and drops the site; the object lives on until released.
     virtual HRESULT Close() = 0;
+};
+
+struct ITypeLib;
+struct ITypeComp; // binding helpers are not served
+struct VARDESC;   // no type of ours has variables
+
+// Type information: the structures GetTypeAttr and GetFuncDesc hand out stay owned by the
+// type information object until the caller gives them back with the matching Release call.
+struct ITypeInfo : IUnknown
+{
+    virtual HRESULT GetTypeAttr(TYPEATTR **ppTypeAttr) = 0;
+    virtual HRESULT GetTypeComp(ITypeComp **ppTComp) = 0;
+    virtual HRESULT GetFuncDesc(UINT index, FUNCDESC **ppFuncDesc) = 0;
+    virtual HRESULT GetVarDesc(UINT index, VARDESC **ppVarDesc) = 0;
+    virtual HRESULT GetNames(MEMBERID memid, BSTR *rgBstrNames, UINT cMaxNames, UINT *pcNames) = 0;
+    virtual HRESULT GetRefTypeOfImplType(UINT index, HREFTYPE *pRefType) = 0;
+    virtual HRESULT GetImplTypeFlags(UINT index, INT *pImplTypeFlags) = 0;
+    virtual HRESULT GetIDsOfNames(LPOLESTR *rgszNames, UINT cNames, MEMBERID *pMemId) = 0;
+    virtual HRESULT Invoke(void *pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS *pDispParams,
+                           VARIANT *pVarResult, EXCEPINFO *pExcepInfo, UINT *puArgErr) = 0;
+    virtual HRESULT GetDocumentation(MEMBERID memid, BSTR *pBstrName, BSTR *pBstrDocString,
+                                     DWORD *pdwHelpContext, BSTR *pBstrHelpFile) = 0;
+    virtual HRESULT GetDllEntry(MEMBERID memid, INVOKEKIND invKind, BSTR *pBstrDllName,
+                                BSTR *pBstrName, WORD *pwOrdinal) = 0;
+    virtual HRESULT GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo **ppTInfo) = 0;
+    virtual HRESULT AddressOfMember(MEMBERID memid, INVOKEKIND invKind, void **ppv) = 0;
+    virtual HRESULT CreateInstance(IUnknown *pUnkOuter, REFIID riid, void **ppvObj) = 0;
+    virtual HRESULT GetMops(MEMBERID memid, BSTR *pBstrMops) = 0;
+    virtual HRESULT GetContainingTypeLib(ITypeLib **ppTLib, UINT *pIndex) = 0;
+    virtual void ReleaseTypeAttr(TYPEATTR *pTypeAttr) = 0;
+    virtual void ReleaseFuncDesc(FUNCDESC *pFuncDesc) = 0;
+    virtual void ReleaseVarDesc(VARDESC *pVarDesc) = 0;
+};
+
+struct ITypeLib : IUnknown
+{
+    virtual UINT GetTypeInfoCount() = 0;
+    virtual HRESULT GetTypeInfo(UINT index, ITypeInfo **ppTInfo) = 0;
+    virtual HRESULT GetTypeInfoType(UINT index, TYPEKIND *pTKind) = 0;
+    virtual HRESULT GetTypeInfoOfGuid(REFGUID guid, ITypeInfo **ppTInfo) = 0;
+    virtual HRESULT GetLibAttr(TLIBATTR **ppTLibAttr) = 0;
+    virtual HRESULT GetTypeComp(ITypeComp **ppTComp) = 0;
+    // index -1 documents the library itself.
+    virtual HRESULT GetDocumentation(INT index, BSTR *pBstrName, BSTR *pBstrDocString,
+                                     DWORD *pdwHelpContext, BSTR *pBstrHelpFile) = 0;
+    virtual HRESULT IsName(LPOLESTR szNameBuf, ULONG lHashVal, BOOL *pfName) = 0;
+    virtual HRESULT FindName(LPOLESTR szNameBuf, ULONG lHashVal, ITypeInfo **ppTInfo,
+                             MEMBERID *rgMemId, USHORT *pcFound) = 0;
+    virtual void ReleaseTLibAttr(TLIBATTR *pTLibAttr) = 0;
+};
+
+// How a host finds an object's class description (and from it the event interface).
+struct IProvideClassInfo : IUnknown
+{
+    virtual HRESULT GetClassInfo(ITypeInfo **ppTI) = 0;
 };
 
 // Memory that crosses the boundary (out arrays): allocated by one side, freed by the other.

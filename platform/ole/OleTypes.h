@@ -101,6 +101,9 @@ constexpr HRESULT CONNECT_E_OVERRIDDEN = toHresult(0x80040203);
 constexpr HRESULT SELFREG_E_TYPELIB = toHresult(0x80040200);
 constexpr HRESULT SELFREG_E_CLASS = toHresult(0x80040201);
 constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = toHresult(0x8002802B);
+constexpr HRESULT TYPE_E_LIBNOTREGISTERED = toHresult(0x8002801D);
+constexpr HRESULT TYPE_E_WRONGTYPEKIND = toHresult(0x8002802A);
+constexpr HRESULT TYPE_E_BADMODULEKIND = toHresult(0x800288BD);
 
 // Runtime errors travel as HRESULTs of the control facility with the error number below.
 constexpr std::uint32_t FACILITY_CONTROL = 0xA;
@@ -219,4 +222,144 @@ struct CAUUID
 {
     ULONG cElems;
     GUID *pElems;
+};
+
+// ---- Type information
+
+using HREFTYPE = DWORD;
+constexpr MEMBERID MEMBERID_NIL = DISPID_UNKNOWN;
+
+enum TYPEKIND : std::int32_t {
+    TKIND_ENUM = 0,
+    TKIND_RECORD = 1,
+    TKIND_MODULE = 2,
+    TKIND_INTERFACE = 3,
+    TKIND_DISPATCH = 4,
+    TKIND_COCLASS = 5,
+    TKIND_ALIAS = 6,
+    TKIND_UNION = 7,
+    TKIND_MAX = 8
+};
+enum FUNCKIND : std::int32_t {
+    FUNC_VIRTUAL = 0,
+    FUNC_PUREVIRTUAL = 1,
+    FUNC_NONVIRTUAL = 2,
+    FUNC_STATIC = 3,
+    FUNC_DISPATCH = 4
+};
+enum INVOKEKIND : std::int32_t {
+    INVOKE_FUNC = 1,
+    INVOKE_PROPERTYGET = 2,
+    INVOKE_PROPERTYPUT = 4,
+    INVOKE_PROPERTYPUTREF = 8
+};
+enum CALLCONV : std::int32_t {
+    CC_FASTCALL = 0,
+    CC_CDECL = 1,
+    CC_MSCPASCAL = 2,
+    CC_PASCAL = CC_MSCPASCAL,
+    CC_MACPASCAL = 3,
+    CC_STDCALL = 4,
+    CC_FPFASTCALL = 5,
+    CC_SYSCALL = 6,
+    CC_MPWCDECL = 7,
+    CC_MPWPASCAL = 8,
+    CC_MAX = 9
+};
+enum SYSKIND : std::int32_t { SYS_WIN16 = 0, SYS_WIN32 = 1, SYS_MAC = 2, SYS_WIN64 = 3 };
+
+constexpr INT IMPLTYPEFLAG_FDEFAULT = 0x1;
+constexpr INT IMPLTYPEFLAG_FSOURCE = 0x2;
+constexpr INT IMPLTYPEFLAG_FRESTRICTED = 0x4;
+constexpr INT IMPLTYPEFLAG_FDEFAULTVTABLE = 0x8;
+
+constexpr USHORT PARAMFLAG_NONE = 0x0;
+constexpr USHORT PARAMFLAG_FIN = 0x1;
+constexpr USHORT PARAMFLAG_FOUT = 0x2;
+constexpr USHORT PARAMFLAG_FLCID = 0x4;
+constexpr USHORT PARAMFLAG_FRETVAL = 0x8;
+constexpr USHORT PARAMFLAG_FOPT = 0x10;
+constexpr USHORT PARAMFLAG_FHASDEFAULT = 0x20;
+constexpr USHORT PARAMFLAG_FHASCUSTDATA = 0x40;
+
+struct ARRAYDESC;
+
+struct TYPEDESC
+{
+    union {
+        TYPEDESC *lptdesc;  // VT_PTR, VT_SAFEARRAY
+        ARRAYDESC *lpadesc; // VT_CARRAY
+        HREFTYPE hreftype;  // VT_USERDEFINED
+    };
+    VARTYPE vt;
+};
+
+struct IDLDESC
+{
+    std::uintptr_t dwReserved;
+    USHORT wIDLFlags;
+};
+
+struct PARAMDESCEX;
+struct PARAMDESC
+{
+    PARAMDESCEX *pparamdescex; // default value, with PARAMFLAG_FHASDEFAULT
+    USHORT wParamFlags;
+};
+
+struct ELEMDESC
+{
+    TYPEDESC tdesc;
+    union {
+        IDLDESC idldesc;
+        PARAMDESC paramdesc;
+    };
+};
+
+struct TYPEATTR
+{
+    GUID guid;
+    LCID lcid;
+    DWORD dwReserved;
+    MEMBERID memidConstructor;
+    MEMBERID memidDestructor;
+    LPOLESTR lpstrSchema;
+    ULONG cbSizeInstance;
+    TYPEKIND typekind;
+    WORD cFuncs;
+    WORD cVars;
+    WORD cImplTypes;
+    WORD cbSizeVft;
+    WORD cbAlignment;
+    WORD wTypeFlags;
+    WORD wMajorVerNum;
+    WORD wMinorVerNum;
+    TYPEDESC tdescAlias;
+    IDLDESC idldescType;
+};
+
+struct FUNCDESC
+{
+    MEMBERID memid;
+    SCODE *lprgscode;
+    ELEMDESC *lprgelemdescParam;
+    FUNCKIND funckind;
+    INVOKEKIND invkind;
+    CALLCONV callconv;
+    SHORT cParams;
+    SHORT cParamsOpt;
+    SHORT oVft;
+    SHORT cScodes;
+    ELEMDESC elemdescFunc;
+    WORD wFuncFlags;
+};
+
+struct TLIBATTR
+{
+    GUID guid;
+    LCID lcid;
+    SYSKIND syskind;
+    WORD wMajorVerNum;
+    WORD wMinorVerNum;
+    WORD wLibFlags;
 };

@@ -177,6 +177,7 @@ void TypeLibrary::parse()
             const qsizetype t = segment(TypeInfoTab) + m_typeOffsets[std::size_t(index)];
             impl.name = nameAt(i32(t + 13 * 4));
             impl.guid = guidAt(i32(t + 11 * 4));
+            impl.typeIndex = index;
         }
     };
 
@@ -198,6 +199,7 @@ void TypeLibrary::parse()
         t.hasDocString = i32(b + 15 * 4) >= 0;
         t.docString = stringAt(i32(b + 15 * 4));
         const int implCount = i32(b + 19 * 4) & 0xFFFF;
+        t.vtableSize = (i32(b + 19 * 4) >> 16) & 0xFFFF;
         const std::int32_t dataType1 = i32(b + 21 * 4);
         if (t.kind == CoClass) {
             std::int32_t ref = dataType1;

@@ -57,6 +57,7 @@ public:
         QString name;  // of a type in this library; empty for an imported one
         GUID guid{};
         bool imported = false;
+        int typeIndex = -1; // in types, for one of this library
     };
     struct Type
     {
@@ -70,6 +71,7 @@ public:
         WORD minorVersion = 0;
         std::vector<ImplType> implTypes;
         std::vector<Function> functions;
+        int vtableSize = 0;   // bytes, in the library's pointer size (see sysKind)
         int recordOffset = 0; // where its record lies in the file
     };
     struct Import
@@ -139,10 +141,10 @@ constexpr DWORD TYPEFLAG_FDISPATCHABLE = 0x1000;
 constexpr DWORD LIBFLAG_FRESTRICTED = 0x1;
 constexpr DWORD LIBFLAG_FCONTROL = 0x2;
 constexpr DWORD LIBFLAG_FHIDDEN = 0x4;
-constexpr int IMPLTYPEFLAG_FDEFAULT = 0x1;
-constexpr int IMPLTYPEFLAG_FSOURCE = 0x2;
-constexpr DWORD PARAMFLAG_FIN = 0x1;
-constexpr DWORD PARAMFLAG_FOUT = 0x2;
-constexpr DWORD PARAMFLAG_FRETVAL = 0x8;
+using ::IMPLTYPEFLAG_FDEFAULT;
+using ::IMPLTYPEFLAG_FSOURCE;
+using ::PARAMFLAG_FIN;
+using ::PARAMFLAG_FOUT;
+using ::PARAMFLAG_FRETVAL;
 
 } // namespace ole

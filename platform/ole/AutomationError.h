@@ -47,6 +47,17 @@ template <typename Body> HRESULT runEarlyMember(const QString &source, Body &&bo
     return result;
 }
 
+// For members that raise no runtime error but allocate: running out of memory is their one
+// failure, and it must not cross the boundary as an exception.
+template <typename Body> HRESULT runAllocating(Body &&body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc &) {
+        return E_OUTOFMEMORY;
+    }
+}
+
 // The caller's side: a failed call becomes the runtime error it carries.
 [[noreturn]] void throwCallError(HRESULT hr, EXCEPINFO *info);
 void throwIfFailed(HRESULT hr);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ComPtr.h"
+#include "OleInterfaces.h"
+#include "TypeLibrary.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace ole {
+
+class TypeLibraryObject;
+
+// One type of a TypeLibraryObject served as ITypeInfo, with what the library holds for it:
+// attributes, functions, names, implemented types. Table offsets and sizes are given for this
+// process's pointer size, whatever pointer size the library was compiled for, so a caller can
+// index the vtable it holds.
+class TypeInfoObject final : public ITypeInfo
+{
+public:
+    static ComPtr<ITypeInfo> create(TypeLibraryObject &library, int typeIndex);
+
+    // The reference GetRefTypeOfImplType gives for a type of another library: there is no
+    // registry of libraries to load it from.
+    static constexpr HREFTYPE ImportedRef = 0x80000000;
+
+    // IUnknown
+    HRESULT QueryInterface(REFIID riid, void **ppv) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    // ITypeInfo
+    HRESULT GetTypeAttr(TYPEATTR **ppTypeAttr) override;
+    HRESULT GetTypeComp(ITypeComp **ppTComp) override;
+    HRESULT GetFuncDesc(UINT index, FUNCDESC **ppFuncDesc) override;
+    HRESULT GetVarDesc(UINT index, VARDESC **ppVarDesc) override;
+    HRESULT GetNames(MEMBERID memid, BSTR *rgBstrNames, UINT cMaxNames, UINT *pcNames) override;
+    HRESULT GetRefTypeOfImplType(UINT index, HREFTYPE *pRefType) override;
+    HRESULT GetImplTypeFlags(UINT index, INT *pImplTypeFlags) override;
+    HRESULT GetIDsOfNames(LPOLESTR *rgszNames, UINT cNames, MEMBERID *pMemId) override;
+    HRESULT Invoke(void *pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS *pDispParams,
+                   VARIANT *pVarResult, EXCEPINFO *pExcepInfo, UINT *puArgErr) override;
+    HRESULT GetDocumentation(MEMBERID memid, BSTR *pBstrName, BSTR *pBstrDocString,
+                             DWORD *pdwHelpContext, BSTR *pBstrHelpFile) override;
+    HRESULT GetDllEntry(MEMBERID memid, INVOKEKIND invKind, BSTR *pBstrDllName, BSTR *pBstrName,
+                        WORD *pwOrdinal) override;
+    HRESULT GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo **ppTInfo) override;
+    HRESULT AddressOfMember(MEMBERID memid, INVOKEKIND invKind, void **ppv) override;
+    HRESULT CreateInstance(IUnknown *pUnkOuter, REFIID riid, void **ppvObj) override;
+    HRESULT GetMops(MEMBERID memid, BSTR *pBstrMops) override;
+    HRESULT GetContainingTypeLib(ITypeLib **ppTLib, UINT *pIndex) override;
+    void ReleaseTypeAttr(TYPEATTR *pTypeAttr) override;
+    void ReleaseFuncDesc(FUNCDESC *pFuncDesc) override;
+    void ReleaseVarDesc(VARDESC *pVarDesc) override;
+
+private:
+    struct FuncDescBlock;
+
+    TypeInfoObject(TypeLibraryObject &library, int typeIndex);
+    ~TypeInfoObject();
+
+    const TypeLibrary::Type &type() const;
+    const TypeLibrary::Function *function(MEMBERID memid) const;
+    int pointerScale() const;
+
+    std::atomic<ULONG> m_refs{1};
+    const ComPtr<TypeLibraryObject> m_library;
+    const int m_index;
+    // What GetTypeAttr and GetFuncDesc handed out, until given back.
+    std::mutex m_mutex;
+    std::map<const TYPEATTR *, std::unique_ptr<TYPEATTR>> m_typeAttrs;
+    std::map<const FUNCDESC *, std::unique_ptr<FuncDescBlock>> m_funcDescs;
+};
+
+} // namespace ole

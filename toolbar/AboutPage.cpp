@@ -3,6 +3,7 @@
 #include "AboutArt.h"
 #include "StrimletApp.h"
 #include "StrimletIdentity.h"
+#include "StrimletTypeLibrary.h"
 
 #include <Twips.h>
 
@@ -17,6 +18,7 @@ AboutPage::AboutPage()
     , m_automation(*static_cast<IHostedPropertyPage *>(this), strimlet::IID__About,
                    QStringLiteral("About"), {})
 {
+    m_automation.setTypeInfo(StrimletTypeLibrary::typeInfo(QStringLiteral("_About")));
     setObjectName(QStringLiteral("about"));
     Picture1->setGeometry(twipsRect(90, 90, 3360, 1575));
     Picture1->setPixmap(aboutPicture(Picture1->size()));

@@ -2,6 +2,7 @@
 
 #include "Buttons.h"
 #include "StrimletIdentity.h"
+#include "StrimletTypeLibrary.h"
 
 using namespace strimlet;
 
@@ -14,6 +15,7 @@ ButtonsAutomation::ButtonsAutomation(Buttons &page)
                     {"EnableBut", DISPID_EnableBut, [&page] { page.EnableBut(); }},
                     {"SetPicPreview", DISPID_SetPicPreview, [&page] { page.SetPicPreview(); }}})
 {
+    setTypeInfo(StrimletTypeLibrary::typeInfo(QStringLiteral("_Buttons")));
 }
 
 HRESULT ButtonsAutomation::UpdateInfo()

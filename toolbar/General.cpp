@@ -1,6 +1,7 @@
 #include "General.h"
 
 #include "StrimletIdentity.h"
+#include "StrimletTypeLibrary.h"
 
 #include <PictureBox.h>
 #include <Twips.h>
@@ -63,6 +64,7 @@ General::General()
     , m_automation(*static_cast<IHostedPropertyPage *>(this), strimlet::IID__General,
                    QStringLiteral("General"), {})
 {
+    m_automation.setTypeInfo(StrimletTypeLibrary::typeInfo(QStringLiteral("_General")));
     Text1->setGeometry(twipsRect(1695, 195, 3555, 285));
     Text1->setReadOnly(true);
     Text1->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "Strimlet.h"
 #include "StrimletIdentity.h"
 #include "StrimletPersistence.h"
+#include "StrimletTypeLibrary.h"
 #include "frmAbout.h"
 
 #include <AutomationError.h>
@@ -151,6 +152,8 @@ HRESULT StrimletControlObject::QueryInterface(REFIID riid, void **ppv)
         *ppv = static_cast<IPersistPropertyBag *>(this);
     else if (riid == IID_IHostedControl)
         *ppv = static_cast<IHostedControl *>(this);
+    else if (riid == IID_IProvideClassInfo)
+        *ppv = static_cast<IProvideClassInfo *>(this);
     else {
         *ppv = nullptr;
         return E_NOINTERFACE;
@@ -178,16 +181,23 @@ HRESULT StrimletControlObject::GetTypeInfoCount(UINT *pctinfo)
 {
     if (!pctinfo)
         return E_POINTER;
-    *pctinfo = 0; // the type library in the library file describes the class
-    return S_OK;
+    return ole::runAllocating([&] {
+        *pctinfo = StrimletTypeLibrary::typeInfo(QStringLiteral("_Strimlet")) ? 1 : 0;
+        return S_OK;
+    });
 }
 
-HRESULT StrimletControlObject::GetTypeInfo(UINT, LCID, ITypeInfo **ppTInfo)
+HRESULT StrimletControlObject::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo **ppTInfo)
 {
     if (!ppTInfo)
         return E_POINTER;
     *ppTInfo = nullptr;
-    return DISP_E_BADINDEX;
+    if (iTInfo != 0)
+        return DISP_E_BADINDEX;
+    return ole::runAllocating([&] {
+        *ppTInfo = StrimletTypeLibrary::typeInfo(QStringLiteral("_Strimlet")).detach();
+        return *ppTInfo ? S_OK : DISP_E_BADINDEX;
+    });
 }
 
 HRESULT StrimletControlObject::GetIDsOfNames(REFIID, LPOLESTR *rgszNames, UINT cNames, LCID,
@@ -821,6 +831,19 @@ HRESULT StrimletControlObject::Save(IPropertyBag *pPropBag, BOOL fClearDirty, BO
 }
 
 // ---- IHostedControl
+
+// ---- IProvideClassInfo
+
+HRESULT StrimletControlObject::GetClassInfo(ITypeInfo **ppTI)
+{
+    if (!ppTI)
+        return E_POINTER;
+    *ppTI = nullptr;
+    return ole::runAllocating([&] {
+        *ppTI = StrimletTypeLibrary::typeInfo(QStringLiteral("Strimlet")).detach();
+        return *ppTI ? S_OK : E_FAIL;
+    });
+}
 
 HRESULT StrimletControlObject::SetClientSite(IUnknown *pSite)
 {

@@ -14,13 +14,14 @@
 
 // The control as hosts see it across the binary boundary: the dual interface _Strimlet, the
 // event source __Strimlet (and property-change notices), its property pages, persistence in a
-// property bag and the hosting interface. It owns the control widget until a host gives it a parent
-// window; from then the widget lives and dies with that window.
+// property bag, the hosting interface and its type information. It owns the control widget until a
+// host gives it a parent window; from then the widget lives and dies with that window.
 class StrimletControlObject final : public StrimletInterface,
                                     public IConnectionPointContainer,
                                     public ISpecifyPropertyPages,
                                     public IPersistPropertyBag,
                                     public IHostedControl,
+                                    public IProvideClassInfo,
                                     public StrimletEvents
 {
 public:
@@ -91,6 +92,8 @@ public:
     HRESULT SetObjectRect(const RECT *prcPos) override;
     HRESULT GetWindow(OLE_HANDLE *phwnd) override;
     HRESULT Close() override;
+    // IProvideClassInfo
+    HRESULT GetClassInfo(ITypeInfo **ppTI) override;
     // StrimletEvents: the control's events, out through the connection point
     void MouseUp(std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
     void MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x,

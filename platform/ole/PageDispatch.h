@@ -2,6 +2,7 @@
 
 #include "AutomationError.h"
 #include "Bstr.h"
+#include "ComPtr.h"
 #include "OleInterfaces.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ public:
     PageDispatch &operator=(const PageDispatch &) = delete;
 
     bool serves(REFIID riid) const { return riid == IID_IDispatch || riid == m_iid; }
+    // The interface's description, from the page's type library; without one the interface
+    // answers that it has none.
+    void setTypeInfo(ComPtr<ITypeInfo> info) { m_typeInfo = std::move(info); }
 
     HRESULT QueryInterface(REFIID riid, void **ppv) override
     {
@@ -48,15 +52,18 @@ public:
     {
         if (!pctinfo)
             return E_POINTER;
-        *pctinfo = 0; // the type library in the library file describes the page
+        *pctinfo = m_typeInfo ? 1 : 0;
         return S_OK;
     }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo **ppTInfo) override
+    HRESULT GetTypeInfo(UINT iTInfo, LCID, ITypeInfo **ppTInfo) override
     {
         if (!ppTInfo)
             return E_POINTER;
         *ppTInfo = nullptr;
-        return DISP_E_BADINDEX;
+        if (iTInfo != 0 || !m_typeInfo)
+            return DISP_E_BADINDEX;
+        *ppTInfo = ComPtr<ITypeInfo>(m_typeInfo).detach();
+        return S_OK;
     }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR *rgszNames, UINT cNames, LCID, DISPID *rgDispId) override
     {
@@ -134,6 +141,7 @@ private:
     const IID m_iid;
     const QString m_source;
     const std::vector<PageMethod> m_methods;
+    ComPtr<ITypeInfo> m_typeInfo;
 };
 
 } // namespace ole

@@ -1,0 +1,37 @@
+#include "StrimletTypeLibrary.h"
+
+#include <LibraryResources.h>
+#include <RuntimeError.h>
+#include <ServerRegistration.h>
+#include <TypeLibrary.h>
+#include <TypeLibraryObject.h>
+
+#include <memory>
+
+namespace {
+
+std::shared_ptr<const ole::TypeLibrary> readOwnLibrary()
+{
+    // This function's address names the file it was loaded from.
+    const QString path = ole::modulePathOf(reinterpret_cast<const void *>(&readOwnLibrary));
+    if (path.isEmpty())
+        return nullptr;
+    const auto data = ole::readLibraryResource(path, QStringLiteral("TYPELIB"), 1);
+    if (!data)
+        return nullptr;
+    try {
+        return std::make_shared<const ole::TypeLibrary>(*data);
+    } catch (const rt::RuntimeError &) {
+        return nullptr; // a damaged library describes nothing
+    }
+}
+
+} // namespace
+
+ole::ComPtr<ITypeInfo> StrimletTypeLibrary::typeInfo(const QString &typeName)
+{
+    static const std::shared_ptr<const ole::TypeLibrary> library = readOwnLibrary();
+    if (!library)
+        return nullptr;
+    return ole::TypeLibraryObject::create(library)->typeInfoNamed(typeName);
+}

@@ -2,6 +2,7 @@
 
 #include "AutomationError.h"
 #include "Bstr.h"
+#include "ModuleCount.h"
 #include "TypeInfoObject.h"
 
 #include <algorithm>
@@ -32,6 +33,14 @@ ComPtr<TypeLibraryObject> TypeLibraryObject::create(std::shared_ptr<const TypeLi
 TypeLibraryObject::TypeLibraryObject(std::shared_ptr<const TypeLibrary> library)
     : m_library(std::move(library))
 {
+    // A host may keep type information after it released every object it described; the
+    // code answering for it must stay loaded until then.
+    ModuleCount::increment();
+}
+
+TypeLibraryObject::~TypeLibraryObject()
+{
+    ModuleCount::decrement();
 }
 
 ComPtr<ITypeInfo> TypeLibraryObject::typeInfoNamed(const QString &typeName)

@@ -12,7 +12,8 @@ namespace ole {
 
 // A parsed type library served as ITypeLib. It keeps the parsed library alive with shared
 // ownership, so one library read per process can back any number of these and of the
-// TypeInfoObjects they hand out (each holds a reference to its library object).
+// TypeInfoObjects they hand out (each holds a reference to its library object). A live one
+// keeps its server library loaded.
 class TypeLibraryObject final : public ITypeLib
 {
 public:
@@ -46,7 +47,7 @@ public:
 
 private:
     explicit TypeLibraryObject(std::shared_ptr<const TypeLibrary> library);
-    ~TypeLibraryObject() = default;
+    ~TypeLibraryObject();
 
     std::atomic<ULONG> m_refs{1};
     const std::shared_ptr<const TypeLibrary> m_library;

@@ -79,6 +79,7 @@ TEST_F(PageInterfaces, EachPageServesItsOwnInterface)
 
         EXPECT_EQ(ole::memberId(dispatch.get(), QStringLiteral("updateinfo")),
                   row.hasMembers ? DISPID(DISPID_UpdateInfo) : DISPID_UNKNOWN);
+        // Linked into the test program, the pages find no type library in its file.
         UINT count = 9;
         EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
         EXPECT_EQ(count, 0u);

@@ -97,11 +97,15 @@ constexpr PageRow kPages[] = {{"Buttons", CLSID_Buttons, IID__Buttons, 5},
 class StrimletTypeInformation : public testing::Test
 {
 protected:
+    static void *library()
+    {
+        static void *handle = dlopen(STRIMLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        return handle;
+    }
     static DllGetClassObjectFunc entry()
     {
-        static void *library = dlopen(STRIMLET_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        return library
-                   ? reinterpret_cast<DllGetClassObjectFunc>(dlsym(library, "DllGetClassObject"))
+        return library()
+                   ? reinterpret_cast<DllGetClassObjectFunc>(dlsym(library(), "DllGetClassObject"))
                    : nullptr;
     }
     static ole::ComPtr<IDispatch> create(REFCLSID clsid)
@@ -527,6 +531,19 @@ TEST_F(StrimletTypeInformation, BadInputIsRefused)
     EXPECT_EQ(info->GetTypeComp(&comp), E_NOTIMPL);
     EXPECT_EQ(comp, nullptr);
     EXPECT_EQ(lib->GetTypeComp(&comp), E_NOTIMPL);
+}
+
+TEST_F(StrimletTypeInformation, HeldTypeInformationKeepsTheLibraryLoaded)
+{
+    auto canUnload = reinterpret_cast<DllCanUnloadNowFunc>(dlsym(library(), "DllCanUnloadNow"));
+    ASSERT_NE(canUnload, nullptr);
+    ole::ComPtr<ITypeLib> lib;
+    ASSERT_EQ(info->GetContainingTypeLib(lib.put(), nullptr), S_OK);
+    control.reset();
+    info.reset();
+    EXPECT_EQ(canUnload(), S_FALSE);
+    lib.reset();
+    EXPECT_EQ(canUnload(), S_OK);
 }
 
 // The test program links the control's code without its library file's resources; an object

@@ -11,13 +11,14 @@ namespace ole {
 
 namespace {
 
+// Unnamed parameters never match, and the lengths must agree: the caller's buffer gets the
+// name as the library spells it.
 bool sameName(const QString &stored, const QString &asked)
 {
-    return stored.compare(asked, Qt::CaseInsensitive) == 0;
+    return !stored.isEmpty() && stored.size() == asked.size() &&
+           stored.compare(asked, Qt::CaseInsensitive) == 0;
 }
 
-// IsName and FindName give the caller the name as the library spells it, in its own buffer;
-// the lengths agree because the names compare equal without regard to case.
 void copyStoredCase(const QString &stored, LPOLESTR buffer)
 {
     std::copy_n(reinterpret_cast<const OLECHAR *>(stored.utf16()), stored.size(), buffer);

@@ -430,9 +430,11 @@ TEST_F(StrimletTypeInformation, ContainingLibraryDescribesItselfAndThePages)
     EXPECT_EQ(ids[1], MEMBERID_NIL);
     hits[0]->Release();
     hits[1]->Release();
-    text = u"nothing";
-    EXPECT_EQ(lib->IsName(text.data(), 0, &found), S_OK);
-    EXPECT_FALSE(found);
+    for (std::u16string missing : {u"nothing", u""}) { // no unnamed parameter matches
+        found = TRUE;
+        EXPECT_EQ(lib->IsName(missing.data(), 0, &found), S_OK);
+        EXPECT_FALSE(found);
+    }
 }
 
 TEST_F(StrimletTypeInformation, PropertyPagesDescribeTheirInterfaces)

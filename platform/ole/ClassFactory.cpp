@@ -20,32 +20,6 @@ ClassFactory::~ClassFactory()
     ModuleCount::decrement();
 }
 
-HRESULT ClassFactory::QueryInterface(REFIID riid, void **ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-        *ppv = static_cast<IClassFactory *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG ClassFactory::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG ClassFactory::Release()
-{
-    const ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT ClassFactory::CreateInstance(IUnknown *pUnkOuter, REFIID riid, void **ppvObject)
 {
     if (!ppvObject)
@@ -68,6 +42,11 @@ HRESULT ClassFactory::LockServer(BOOL fLock)
     else
         ModuleCount::decrement();
     return S_OK;
+}
+
+const IID &ClassFactory::interfaceId()
+{
+    return IID_IClassFactory;
 }
 
 } // namespace ole

@@ -21,6 +21,7 @@ public:
 
 private:
     friend SnapshotEnumerator;
+    friend ComObject<ConnectionEnumerator, IEnumConnections>; // deletes through the destructor
     using SnapshotEnumerator::SnapshotEnumerator;
     ~ConnectionEnumerator() = default;
 };

@@ -16,6 +16,8 @@ public:
 
 private:
     friend SnapshotEnumerator;
+    friend ComObject<ConnectionPointEnumerator,
+                     IEnumConnectionPoints>; // deletes through the destructor
     using SnapshotEnumerator::SnapshotEnumerator;
     ~ConnectionPointEnumerator() = default;
 };

@@ -9,32 +9,6 @@ ComPtr<PropertyBag> PropertyBag::create()
     return ComPtr<PropertyBag>::adopt(new PropertyBag);
 }
 
-HRESULT PropertyBag::QueryInterface(REFIID riid, void **ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IPropertyBag) {
-        *ppv = static_cast<IPropertyBag *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG PropertyBag::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG PropertyBag::Release()
-{
-    const ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 const Variant *PropertyBag::find(const QString &name) const
 {
     for (const Entry &e : m_entries) {
@@ -79,6 +53,11 @@ HRESULT PropertyBag::Write(LPCOLESTR pszPropName, VARIANT *pVar)
         return hr;
     set(fromOleString(pszPropName), value);
     return S_OK;
+}
+
+const IID &PropertyBag::interfaceId()
+{
+    return IID_IPropertyBag;
 }
 
 } // namespace ole

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComObject.h"
+
 #include "ComPtr.h"
 #include "Variant.h"
 
@@ -12,14 +14,12 @@ namespace ole {
 // A host's property bag in memory: named values in the order they were first written, names
 // matched without regard to case. Read with a requested type converts as VariantChangeType
 // does; a name that is not there reads as E_INVALIDARG.
-class PropertyBag final : public IPropertyBag
+class PropertyBag final : public ComObject<PropertyBag, IPropertyBag>
 {
 public:
     static ComPtr<PropertyBag> create();
 
-    HRESULT QueryInterface(REFIID riid, void **ppv) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
+    static const IID &interfaceId();
     HRESULT Read(LPCOLESTR pszPropName, VARIANT *pVar, IErrorLog *pErrorLog) override;
     HRESULT Write(LPCOLESTR pszPropName, VARIANT *pVar) override;
 
@@ -34,10 +34,10 @@ public:
     void clear() { m_entries.clear(); }
 
 private:
+    friend class ComObject<PropertyBag, IPropertyBag>; // deletes through the destructor
     PropertyBag() = default;
     ~PropertyBag() = default;
 
-    std::atomic<ULONG> m_refs{1};
     QList<Entry> m_entries;
 };
 

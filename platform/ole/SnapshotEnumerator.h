@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ComObject.h"
 #include "ComPtr.h"
 #include "ModuleCount.h"
 
-#include <atomic>
 #include <memory>
 #include <new>
 #include <vector>
@@ -16,7 +16,7 @@ namespace ole {
 // Derived names its interface in interfaceId() and makes an Item from an Entry in handOut(),
 // taking the reference the receiver of Next releases.
 template <typename Derived, typename Interface, typename Item, typename Entry>
-class SnapshotEnumerator : public Interface
+class SnapshotEnumerator : public ComObject<Derived, Interface>
 {
 public:
     using Snapshot = std::shared_ptr<const std::vector<Entry>>;
@@ -33,27 +33,6 @@ public:
         } catch (const std::bad_alloc &) {
             return E_OUTOFMEMORY;
         }
-    }
-
-    HRESULT QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == Derived::interfaceId()) {
-            *ppv = static_cast<Interface *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete static_cast<Derived *>(this);
-        return left;
     }
 
     HRESULT Next(ULONG count, Item *items, ULONG *fetched) override
@@ -114,7 +93,6 @@ private:
         return S_OK;
     }
 
-    std::atomic<ULONG> m_refs{1};
     Snapshot m_snapshot;
     std::size_t m_position;
 };

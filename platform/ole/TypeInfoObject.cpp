@@ -57,32 +57,6 @@ int TypeInfoObject::pointerScale() const
     return m_library->library().sysKind == SYS_WIN32 ? int(sizeof(void *)) / 4 : 1;
 }
 
-HRESULT TypeInfoObject::QueryInterface(REFIID riid, void **ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITypeInfo) {
-        *ppv = static_cast<ITypeInfo *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG TypeInfoObject::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG TypeInfoObject::Release()
-{
-    const ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT TypeInfoObject::GetTypeAttr(TYPEATTR **ppTypeAttr)
 {
     if (!ppTypeAttr)
@@ -354,6 +328,11 @@ HRESULT TypeInfoObject::GetMops(MEMBERID, BSTR *pBstrMops)
         return E_POINTER;
     *pBstrMops = nullptr; // no marshalling opcodes
     return S_OK;
+}
+
+const IID &TypeInfoObject::interfaceId()
+{
+    return IID_ITypeInfo;
 }
 
 } // namespace ole

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComObject.h"
+
 #include "ComPtr.h"
 #include "OleInterfaces.h"
 #include "TypeLibrary.h"
@@ -17,7 +19,7 @@ class TypeLibraryObject;
 // attributes, functions, names, implemented types. Table offsets and sizes are given for this
 // process's pointer size, whatever pointer size the library was compiled for, so a caller can
 // index the vtable it holds.
-class TypeInfoObject final : public ITypeInfo
+class TypeInfoObject final : public ComObject<TypeInfoObject, ITypeInfo>
 {
 public:
     static ComPtr<ITypeInfo> create(TypeLibraryObject &library, int typeIndex);
@@ -27,9 +29,7 @@ public:
     static constexpr HREFTYPE ImportedRef = 0x80000000;
 
     // IUnknown
-    HRESULT QueryInterface(REFIID riid, void **ppv) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
+    static const IID &interfaceId();
     // ITypeInfo
     HRESULT GetTypeAttr(TYPEATTR **ppTypeAttr) override;
     HRESULT GetTypeComp(ITypeComp **ppTComp) override;
@@ -55,6 +55,7 @@ public:
     void ReleaseVarDesc(VARDESC *pVarDesc) override;
 
 private:
+    friend class ComObject<TypeInfoObject, ITypeInfo>; // deletes through the destructor
     struct FuncDescBlock;
 
     TypeInfoObject(TypeLibraryObject &library, int typeIndex);
@@ -64,7 +65,6 @@ private:
     const TypeLibrary::Function *function(MEMBERID memid) const;
     int pointerScale() const;
 
-    std::atomic<ULONG> m_refs{1};
     const ComPtr<TypeLibraryObject> m_library;
     const int m_index;
     // What GetTypeAttr and GetFuncDesc handed out, until given back.

@@ -67,32 +67,6 @@ void TypeLibraryObject::document(const QString &name, const QString &docString, 
         *pBstrHelpFile = nullptr; // our libraries name no help file
 }
 
-HRESULT TypeLibraryObject::QueryInterface(REFIID riid, void **ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITypeLib) {
-        *ppv = static_cast<ITypeLib *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG TypeLibraryObject::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG TypeLibraryObject::Release()
-{
-    const ULONG left = --m_refs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 UINT TypeLibraryObject::GetTypeInfoCount()
 {
     return UINT(m_library->types.size());
@@ -254,6 +228,11 @@ HRESULT TypeLibraryObject::FindName(LPOLESTR szNameBuf, ULONG, ITypeInfo **ppTIn
         *pcFound = found;
         return S_OK;
     });
+}
+
+const IID &TypeLibraryObject::interfaceId()
+{
+    return IID_ITypeLib;
 }
 
 } // namespace ole

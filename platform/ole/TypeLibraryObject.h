@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComObject.h"
+
 #include "ComPtr.h"
 #include "OleInterfaces.h"
 #include "TypeLibrary.h"
@@ -14,7 +16,7 @@ namespace ole {
 // ownership, so one library read per process can back any number of these and of the
 // TypeInfoObjects they hand out (each holds a reference to its library object). A live one
 // keeps its server library loaded.
-class TypeLibraryObject final : public ITypeLib
+class TypeLibraryObject final : public ComObject<TypeLibraryObject, ITypeLib>
 {
 public:
     static ComPtr<TypeLibraryObject> create(std::shared_ptr<const TypeLibrary> library);
@@ -28,9 +30,7 @@ public:
                          BSTR *pBstrDocString, DWORD *pdwHelpContext, BSTR *pBstrHelpFile);
 
     // IUnknown
-    HRESULT QueryInterface(REFIID riid, void **ppv) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
+    static const IID &interfaceId();
     // ITypeLib
     UINT GetTypeInfoCount() override;
     HRESULT GetTypeInfo(UINT index, ITypeInfo **ppTInfo) override;
@@ -46,10 +46,10 @@ public:
     void ReleaseTLibAttr(TLIBATTR *pTLibAttr) override;
 
 private:
+    friend class ComObject<TypeLibraryObject, ITypeLib>; // deletes through the destructor
     explicit TypeLibraryObject(std::shared_ptr<const TypeLibrary> library);
     ~TypeLibraryObject();
 
-    std::atomic<ULONG> m_refs{1};
     const std::shared_ptr<const TypeLibrary> m_library;
 };
 

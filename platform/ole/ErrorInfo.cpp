@@ -1,6 +1,7 @@
 #include "ErrorInfo.h"
 
 #include "Bstr.h"
+#include "ModuleCount.h"
 
 #include <QThread>
 #include <QVariant>
@@ -8,9 +9,12 @@
 
 namespace {
 
+// The error object's code lives in the module that made it, which must stay loaded while the
+// object is held elsewhere: it counts as one of the module's live objects.
 class ErrorObject final : public IErrorInfo, public ICreateErrorInfo
 {
 public:
+    ErrorObject() { ole::ModuleCount::increment(); }
     HRESULT QueryInterface(REFIID riid, void **ppv) override
     {
         if (!ppv)
@@ -74,7 +78,7 @@ public:
     }
 
 private:
-    ~ErrorObject() = default;
+    ~ErrorObject() { ole::ModuleCount::decrement(); }
 
     static HRESULT give(const QString &text, BSTR *out)
     {

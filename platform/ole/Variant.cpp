@@ -97,8 +97,6 @@ HRESULT VariantCopyInd(VARIANT *dest, const VARIANT *src)
         const VARIANT *inner = src->pvarVal;
         if (inner->vt == (VT_VARIANT | VT_BYREF))
             return E_INVALIDARG;
-        if (inner == dest)
-            return S_OK;
         return VariantCopyInd(dest, inner);
     }
     default:

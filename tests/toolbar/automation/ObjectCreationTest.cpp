@@ -7,6 +7,7 @@
 #include "StrimletInterface.h"
 
 #include <AutomationError.h>
+#include <ErrorInfo.h>
 #include <Guid.h>
 
 #include <TestConfigHome.h>
@@ -112,7 +113,19 @@ TEST(StrimletCreationChild, CreatesByClassIdentityAndCallsById)
     // A live object keeps the library loaded.
     CoFreeUnusedLibraries();
     EXPECT_EQ(ole::loadedLibraryCount(), 1);
+
+    // So does an error object of the library's making, until the caller lets it go.
+    const HRESULT failed = object.query<StrimletInterface>(strimlet::IID__Strimlet)
+                               ->put_Item(ole::Variant::text(QStringLiteral("y")).get());
+    EXPECT_EQ(failed, ole::hresultFromErrorNumber(rt::ErrTypeMismatch));
     object.reset();
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(ole::loadedLibraryCount(), 1);
+    IErrorInfo *error = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+    error->Release();
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(ole::loadedLibraryCount(), 0);
 }
 
 } // namespace

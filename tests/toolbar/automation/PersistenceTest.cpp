@@ -1,6 +1,7 @@
 #include "AutomationFixture.h"
 
 #include <AutomationError.h>
+#include <ErrorInfo.h>
 
 namespace {
 
@@ -186,9 +187,17 @@ TEST_F(StrimletPersistence, BadBagsEndTheLoadWhereTheyFail)
             bag->set(QLatin1String(key), value);
         Loaded c = load(bag.get());
         EXPECT_TRUE(FAILED(c.hr));
+        // The text comes as the error object of the persistence interface.
+        IErrorInfo *error = nullptr;
+        ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+        BSTR text = nullptr;
+        error->GetDescription(&text);
+        error->Release();
         if (row.error) {
             EXPECT_EQ(ole::errorNumberFromHresult(c.hr), row.error);
+            EXPECT_EQ(ole::toQString(text).toStdString(), rt::standardErrorText(row.error));
         }
+        SysFreeString(text);
         EXPECT_EQ(c.bar->NumberItems(), row.itemsAfter);
     }
     EXPECT_EQ(persist->Load(nullptr, nullptr), E_POINTER);

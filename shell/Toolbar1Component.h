@@ -14,6 +14,8 @@ constexpr IID EventInterface = {
     0x6119C70F, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 constexpr const char *FileName = "libstrimlet.so";
 constexpr const char *ProgId = "StrimletProj.Strimlet";
+// The library's own name in its version block.
+constexpr const char *InternalName = "Strimlet";
 
 enum MemberId : DISPID {
     RemoveButton = 0x6003000E,

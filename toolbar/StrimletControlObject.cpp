@@ -154,6 +154,8 @@ HRESULT StrimletControlObject::QueryInterface(REFIID riid, void **ppv)
         *ppv = static_cast<IHostedControl *>(this);
     else if (riid == IID_IProvideClassInfo)
         *ppv = static_cast<IProvideClassInfo *>(this);
+    else if (riid == IID_ISupportErrorInfo)
+        *ppv = static_cast<ISupportErrorInfo *>(this);
     else {
         *ppv = nullptr;
         return E_NOINTERFACE;
@@ -220,10 +222,12 @@ HRESULT StrimletControlObject::GetIDsOfNames(REFIID, LPOLESTR *rgszNames, UINT c
     return DISP_E_UNKNOWNNAME;
 }
 
-HRESULT StrimletControlObject::Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags,
+HRESULT StrimletControlObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags,
                                       DISPPARAMS *pDispParams, VARIANT *pVarResult,
                                       EXCEPINFO *pExcepInfo, UINT *puArgErr)
 {
+    if (!(riid == GUID_NULL))
+        return DISP_E_UNKNOWNINTERFACE;
     if (!pDispParams)
         return E_POINTER;
     if (pDispParams->cArgs && !pDispParams->rgvarg)
@@ -558,16 +562,19 @@ void StrimletControlObject::ItemSelect(QString &ItemID, std::int16_t &Button, st
 
 HRESULT StrimletControlObject::early(const std::function<void()> &body)
 {
-    return ole::runEarlyMember(kSource, [&] {
-        body();
-        return S_OK;
-    });
+    return ole::runEarlyMember(
+        kSource,
+        [&] {
+            body();
+            return S_OK;
+        },
+        IID__Strimlet);
 }
 
 HRESULT StrimletControlObject::getEarly(DISPID id, VARIANT *value)
 {
     if (!value)
-        return E_POINTER;
+        return ole::earlyRefusal(E_POINTER);
     VariantInit(value);
     return early([&] { getProperty(id, *value); });
 }
@@ -580,7 +587,7 @@ HRESULT StrimletControlObject::putEarly(DISPID id, const VARIANT &value)
 HRESULT StrimletControlObject::RemoveButton(SHORT *num)
 {
     if (!num)
-        return E_POINTER;
+        return ole::earlyRefusal(E_POINTER);
     return early([&] { live().RemoveButton(*num); });
 }
 
@@ -595,7 +602,7 @@ HRESULT StrimletControlObject::About()
 HRESULT StrimletControlObject::EditItem(SHORT *num, BSTR *Item, BSTR *ID, BSTR *pic)
 {
     if (!num || !Item || !ID || !pic)
-        return E_POINTER;
+        return ole::earlyRefusal(E_POINTER);
     return early([&] {
         live().EditItem(*num, ole::toQString(*Item), ole::toQString(*ID), ole::toQString(*pic));
     });
@@ -604,7 +611,7 @@ HRESULT StrimletControlObject::EditItem(SHORT *num, BSTR *Item, BSTR *ID, BSTR *
 HRESULT StrimletControlObject::AddItem(BSTR *Item, BSTR *ID, BSTR *pic)
 {
     if (!Item || !ID || !pic)
-        return E_POINTER;
+        return ole::earlyRefusal(E_POINTER);
     return early(
         [&] { live().AddItem(ole::toQString(*Item), ole::toQString(*ID), ole::toQString(*pic)); });
 }
@@ -795,6 +802,9 @@ HRESULT StrimletControlObject::GetClassID(CLSID *pClassID)
 
 HRESULT StrimletControlObject::InitNew()
 {
+    if (m_initialized)
+        return E_UNEXPECTED;
+    m_initialized = true;
     return S_OK; // a new control keeps its initial values
 }
 
@@ -802,32 +812,42 @@ HRESULT StrimletControlObject::Load(IPropertyBag *pPropBag, IErrorLog *)
 {
     if (!pPropBag)
         return E_POINTER;
+    // Once per object, and not after InitNew: a second load would append its items to the
+    // first one's. A load that fails half-way counts too; what it made stays.
+    if (m_initialized)
+        return E_UNEXPECTED;
+    m_initialized = true;
     // A failure comes back as the runtime error's own HRESULT (facility control, its number).
-    EXCEPINFO info{};
-    const HRESULT hr = ole::runMember(&info, kSource, [&] {
-        StrimletPersistence::UserControl_ReadProperties(live(), *pPropBag);
-        m_dirty = false;
-        return S_OK;
-    });
-    const HRESULT result = hr == DISP_E_EXCEPTION ? info.scode : hr;
-    ole::clearExcepInfo(&info);
-    return result;
+    return ole::runEarlyMember(
+        kSource,
+        [&] {
+            StrimletPersistence::UserControl_ReadProperties(live(), *pPropBag);
+            m_dirty = false;
+            return S_OK;
+        },
+        IID_IPersistPropertyBag);
 }
 
 HRESULT StrimletControlObject::Save(IPropertyBag *pPropBag, BOOL fClearDirty, BOOL)
 {
     if (!pPropBag)
         return E_POINTER;
-    EXCEPINFO info{};
-    const HRESULT hr = ole::runMember(&info, kSource, [&] {
-        StrimletPersistence::UserControl_WriteProperties(live(), *pPropBag);
-        if (fClearDirty)
-            m_dirty = false;
-        return S_OK;
-    });
-    const HRESULT result = hr == DISP_E_EXCEPTION ? info.scode : hr;
-    ole::clearExcepInfo(&info);
-    return result;
+    return ole::runEarlyMember(
+        kSource,
+        [&] {
+            StrimletPersistence::UserControl_WriteProperties(live(), *pPropBag);
+            if (fClearDirty)
+                m_dirty = false;
+            return S_OK;
+        },
+        IID_IPersistPropertyBag);
+}
+
+// ---- ISupportErrorInfo
+
+HRESULT StrimletControlObject::InterfaceSupportsErrorInfo(REFIID riid)
+{
+    return riid == IID__Strimlet || riid == IID_IPersistPropertyBag ? S_OK : S_FALSE;
 }
 
 // ---- IHostedControl

@@ -5,6 +5,7 @@
 #include "StrimletInterface.h"
 
 #include <ConnectionPoint.h>
+#include <ErrorInfo.h>
 #include <OleInterfaces.h>
 
 #include <QPointer>
@@ -22,6 +23,7 @@ class StrimletControlObject final : public StrimletInterface,
                                     public IPersistPropertyBag,
                                     public IHostedControl,
                                     public IProvideClassInfo,
+                                    public ISupportErrorInfo,
                                     public StrimletEvents
 {
 public:
@@ -94,6 +96,8 @@ public:
     HRESULT Close() override;
     // IProvideClassInfo
     HRESULT GetClassInfo(ITypeInfo **ppTI) override;
+    // ISupportErrorInfo: the dual interface's slots and persistence leave an error object
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
     // StrimletEvents: the control's events, out through the connection point
     void MouseUp(std::int16_t &Button, std::int16_t &Shift, float &x, float &y) override;
     void MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift, float &x,
@@ -128,4 +132,6 @@ private:
     ole::ConnectionPoint m_propertyNotify;
     ole::ComPtr<IUnknown> m_site;
     bool m_dirty = false;
+    // InitNew or Load ran: the persistence contract allows one of them, once.
+    bool m_initialized = false;
 };

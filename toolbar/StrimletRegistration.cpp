@@ -22,6 +22,19 @@ struct InterfaceName
     const char *name;
 };
 
+struct PageClass
+{
+    const CLSID &clsid;
+    const char *name;
+};
+
+// The pages the control names: a host's property frame makes them from these identities.
+const PageClass kPages[] = {
+    {strimlet::CLSID_About, "About"},
+    {strimlet::CLSID_General, "General"},
+    {strimlet::CLSID_Buttons, "Buttons"},
+};
+
 const InterfaceName kInterfaces[] = {
     {strimlet::IID__Strimlet, "_Strimlet"}, {strimlet::DIID___Strimlet, "__Strimlet"},
     {strimlet::IID__Buttons, "_Buttons"},   {strimlet::IID__About, "_About"},
@@ -60,7 +73,17 @@ HRESULT DllRegisterServer()
         entry.miscStatus = strimlet::MiscStatus;
         entry.toolboxBitmap =
             path + QStringLiteral(",") + QString::number(strimlet::ToolboxBitmapId);
-        ole::ClassRegistry().registerClass(entry);
+        ole::ClassRegistry registry;
+        registry.registerClass(entry);
+        for (const PageClass &page : kPages) {
+            ole::ClassRegistry::ClassEntry pageEntry;
+            pageEntry.clsid = page.clsid;
+            pageEntry.name = QLatin1String(page.name);
+            pageEntry.library = path;
+            pageEntry.typeLib = strimlet::LIBID_StrimletProj;
+            pageEntry.typeLibVersion = QStringLiteral("1.0");
+            registry.registerClass(pageEntry);
+        }
     } catch (const rt::RuntimeError &) {
         return SELFREG_E_CLASS;
     }
@@ -72,6 +95,8 @@ HRESULT DllUnregisterServer()
     try {
         ole::ClassRegistry registry;
         registry.unregisterClass(strimlet::CLSID_Strimlet);
+        for (const PageClass &page : kPages)
+            registry.unregisterClass(page.clsid);
         for (const InterfaceName &i : kInterfaces)
             registry.unregisterInterface(i.iid);
         registry.unregisterTypeLib(strimlet::LIBID_StrimletProj);

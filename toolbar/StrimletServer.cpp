@@ -14,15 +14,24 @@ HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void **ppv)
     *ppv = nullptr;
     ole::ClassFactory::Creator creator;
     if (rclsid == strimlet::CLSID_Strimlet)
-        creator = []() -> IUnknown * { return static_cast<IDispatch *>(StrimletControlObject::create()); };
+        creator = []() -> IUnknown * {
+            return static_cast<IDispatch *>(StrimletControlObject::create());
+        };
     else if (rclsid == strimlet::CLSID_General)
-        creator = []() -> IUnknown * { return static_cast<IHostedPropertyPage *>(General::create()); };
+        creator = []() -> IUnknown * {
+            return static_cast<IHostedPropertyPage *>(General::create());
+        };
     else if (rclsid == strimlet::CLSID_Buttons)
-        creator = []() -> IUnknown * { return static_cast<IHostedPropertyPage *>(Buttons::create()); };
+        creator = []() -> IUnknown * {
+            return static_cast<IHostedPropertyPage *>(Buttons::create());
+        };
     else if (rclsid == strimlet::CLSID_About)
-        creator = []() -> IUnknown * { return static_cast<IHostedPropertyPage *>(AboutPage::create()); };
+        creator = []() -> IUnknown * {
+            return static_cast<IHostedPropertyPage *>(AboutPage::create());
+        };
     else
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto factory = ole::ClassFactory::create(std::move(creator));
+    // The control and its pages are all windows.
+    auto factory = ole::ClassFactory::create(std::move(creator), ole::ClassFactory::Makes::Windows);
     return factory->QueryInterface(riid, ppv);
 }

@@ -26,6 +26,9 @@ std::string standardErrorText(int number)
     case ErrInvalidPropertyValue: return "Invalid property value";
     case ErrCantCreateObject: return "Can't create object";
     case ErrObjectDoesntSupport: return "Object doesn't support this property or method";
+    case ErrAutomationError: return "Automation error";
+    case ErrArgumentNotOptional: return "Argument not optional";
+    case ErrWrongNumberOfArguments: return "Wrong number of arguments or invalid property assignment";
     case ErrInvalidPicture: return "Invalid picture";
     default: return "Application-defined or object-defined error";
     }

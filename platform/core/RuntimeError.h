@@ -28,6 +28,9 @@ enum ErrorNumber : int {
     ErrInvalidPropertyValue = 380,
     ErrCantCreateObject = 429,
     ErrObjectDoesntSupport = 438,
+    ErrAutomationError = 440,
+    ErrArgumentNotOptional = 449,
+    ErrWrongNumberOfArguments = 450,
     ErrInvalidPicture = 481,
 };
 

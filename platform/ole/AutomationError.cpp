@@ -1,6 +1,7 @@
 #include "AutomationError.h"
 
 #include "Bstr.h"
+#include "ErrorInfo.h"
 
 namespace ole {
 
@@ -25,9 +26,9 @@ int errorNumberFromHresult(HRESULT hr)
     case DISP_E_UNKNOWNNAME:
         return rt::ErrObjectDoesntSupport;
     case DISP_E_BADPARAMCOUNT:
-        return 450;
+        return rt::ErrWrongNumberOfArguments;
     case DISP_E_PARAMNOTOPTIONAL:
-        return 449;
+        return rt::ErrArgumentNotOptional;
     case E_OUTOFMEMORY:
         return rt::ErrOutOfMemory;
     case E_INVALIDARG:
@@ -38,7 +39,7 @@ int errorNumberFromHresult(HRESULT hr)
     case CO_E_ERRORINDLL:
         return rt::ErrCantCreateObject;
     default:
-        return 440; // "Automation error"
+        return rt::ErrAutomationError;
     }
 }
 
@@ -46,10 +47,29 @@ void fillExcepInfo(EXCEPINFO *info, const rt::RuntimeError &error, const QString
 {
     if (!info)
         return;
-    clearExcepInfo(info);
+    // An out parameter: what the caller left there is not ours to read or free.
+    *info = EXCEPINFO{};
     info->bstrSource = bstrFromQString(source);
     info->bstrDescription = bstrFromQString(QString::fromStdString(error.description()));
     info->scode = hresultFromErrorNumber(error.number());
+}
+
+void reportEarlyFailure(HRESULT hr, const EXCEPINFO &info, const IID &iid) noexcept
+{
+    try {
+        if (hr == DISP_E_EXCEPTION)
+            setThreadError(iid, toQString(info.bstrSource), toQString(info.bstrDescription));
+        else
+            SetErrorInfo(0, nullptr);
+    } catch (const std::bad_alloc &) {
+        SetErrorInfo(0, nullptr);
+    }
+}
+
+HRESULT earlyRefusal(HRESULT hr) noexcept
+{
+    SetErrorInfo(0, nullptr);
+    return hr;
 }
 
 void clearExcepInfo(EXCEPINFO *info)
@@ -76,7 +96,7 @@ void throwCallError(HRESULT hr, EXCEPINFO *info)
     }
     clearExcepInfo(info);
     const int number = errorNumberFromHresult(hr);
-    if (number == 440) {
+    if (number == rt::ErrAutomationError) {
         throw rt::RuntimeError(number, QStringLiteral("Automation error 0x%1")
                                            .arg(std::uint32_t(hr), 8, 16, QLatin1Char('0'))
                                            .toStdString());
@@ -88,6 +108,30 @@ void throwIfFailed(HRESULT hr)
 {
     if (FAILED(hr))
         throwCallError(hr, nullptr);
+}
+
+void throwIfEarlyFailed(HRESULT hr, IUnknown *object, const IID &iid)
+{
+    if (SUCCEEDED(hr))
+        return;
+    const int number = errorNumberFromHresult(hr);
+    QString text;
+    ISupportErrorInfo *support = nullptr;
+    if (object && SUCCEEDED(object->QueryInterface(IID_ISupportErrorInfo,
+                                                   reinterpret_cast<void **>(&support)))) {
+        IErrorInfo *error = nullptr;
+        if (support->InterfaceSupportsErrorInfo(iid) == S_OK && GetErrorInfo(0, &error) == S_OK) {
+            BSTR description = nullptr;
+            if (SUCCEEDED(error->GetDescription(&description)))
+                text = toQString(description);
+            SysFreeString(description);
+            error->Release();
+        }
+        support->Release();
+    }
+    if (text.isEmpty())
+        throwCallError(hr, nullptr);
+    throw rt::RuntimeError(number, text.toStdString());
 }
 
 } // namespace ole

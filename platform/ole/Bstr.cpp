@@ -22,6 +22,27 @@ BSTR SysAllocStringLen(const OLECHAR *text, UINT length)
     return chars;
 }
 
+BSTR SysAllocStringByteLen(const char *bytes, UINT length)
+{
+    if (length > 0x7FFFFFF0u)
+        return nullptr;
+    // Two zero bytes follow the text, so an odd length still ends in a whole zero character.
+    auto *block =
+        static_cast<char *>(std::malloc(sizeof(std::uint32_t) + length + sizeof(OLECHAR)));
+    if (!block)
+        return nullptr;
+    const std::uint32_t prefix = length;
+    std::memcpy(block, &prefix, sizeof prefix);
+    char *text = block + sizeof prefix;
+    if (bytes)
+        std::memcpy(text, bytes, length);
+    else
+        std::memset(text, 0, length);
+    text[length] = 0;
+    text[length + 1] = 0;
+    return reinterpret_cast<BSTR>(text);
+}
+
 BSTR SysAllocString(const OLECHAR *text)
 {
     if (!text)
@@ -63,7 +84,9 @@ QString toQString(BSTR text)
 {
     if (!text)
         return QString();
-    return QString::fromUtf16(text, qsizetype(SysStringLen(text)));
+    // An odd last byte becomes a character of its own (its high byte the terminator's zero),
+    // so it is kept rather than dropped.
+    return QString::fromUtf16(text, qsizetype((SysStringByteLen(text) + 1) / sizeof(OLECHAR)));
 }
 
 QString fromOleString(LPCOLESTR text)

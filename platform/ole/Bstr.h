@@ -9,6 +9,8 @@
 // by a terminating zero. A null BSTR is the empty text.
 BSTR SysAllocString(const OLECHAR *text);
 BSTR SysAllocStringLen(const OLECHAR *text, UINT length);
+// 'length' bytes (not characters); an odd length is kept as it is.
+BSTR SysAllocStringByteLen(const char *bytes, UINT length);
 void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 UINT SysStringByteLen(BSTR text);

@@ -2,15 +2,18 @@
 
 #include "ModuleCount.h"
 
+#include <QApplication>
+
 namespace ole {
 
-ComPtr<ClassFactory> ClassFactory::create(Creator creator)
+ComPtr<ClassFactory> ClassFactory::create(Creator creator, Makes makes)
 {
-    return ComPtr<ClassFactory>::adopt(new ClassFactory(std::move(creator)));
+    return ComPtr<ClassFactory>::adopt(new ClassFactory(std::move(creator), makes));
 }
 
-ClassFactory::ClassFactory(Creator creator)
+ClassFactory::ClassFactory(Creator creator, Makes makes)
     : m_creator(std::move(creator))
+    , m_makes(makes)
 {
     ModuleCount::increment();
 }
@@ -27,6 +30,8 @@ HRESULT ClassFactory::CreateInstance(IUnknown *pUnkOuter, REFIID riid, void **pp
     *ppvObject = nullptr;
     if (pUnkOuter)
         return CLASS_E_NOAGGREGATION;
+    if (m_makes == Makes::Windows && !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return E_UNEXPECTED;
     IUnknown *object = m_creator ? m_creator() : nullptr;
     if (!object)
         return E_OUTOFMEMORY;

@@ -16,7 +16,10 @@ class ClassFactory final : public ComObject<ClassFactory, IClassFactory>
 public:
     // The creator returns a new object with one reference, or null.
     using Creator = std::function<IUnknown *()>;
-    static ComPtr<ClassFactory> create(Creator creator);
+    // Objects that are windows need the process's Qt application object; without one the
+    // factory refuses to make them (E_UNEXPECTED) rather than let Qt end the process.
+    enum class Makes { Objects, Windows };
+    static ComPtr<ClassFactory> create(Creator creator, Makes makes = Makes::Objects);
 
     static const IID &interfaceId();
     HRESULT CreateInstance(IUnknown *pUnkOuter, REFIID riid, void **ppvObject) override;
@@ -24,10 +27,11 @@ public:
 
 private:
     friend class ComObject<ClassFactory, IClassFactory>; // deletes through the destructor
-    explicit ClassFactory(Creator creator);
+    ClassFactory(Creator creator, Makes makes);
     ~ClassFactory();
 
     Creator m_creator;
+    Makes m_makes;
 };
 
 } // namespace ole

@@ -83,9 +83,11 @@ public:
         }
         return DISP_E_UNKNOWNNAME;
     }
-    HRESULT Invoke(DISPID dispIdMember, REFIID, LCID, WORD wFlags, DISPPARAMS *pDispParams,
+    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS *pDispParams,
                    VARIANT *pVarResult, EXCEPINFO *pExcepInfo, UINT *) override
     {
+        if (!(riid == GUID_NULL))
+            return DISP_E_UNKNOWNINTERFACE;
         if (!pDispParams)
             return E_POINTER;
         const PageMethod *method = find(dispIdMember);
@@ -108,10 +110,13 @@ protected:
         if (!method)
             return E_NOTIMPL;
         m_page.AddRef();
-        const HRESULT hr = runEarlyMember(m_source, [&] {
-            method->body();
-            return S_OK;
-        });
+        const HRESULT hr = runEarlyMember(
+            m_source,
+            [&] {
+                method->body();
+                return S_OK;
+            },
+            m_iid);
         m_page.Release();
         return hr;
     }

@@ -30,6 +30,11 @@ HRESULT PropertyPage::QueryInterface(REFIID riid, void **ppv)
         AddRef();
         return S_OK;
     }
+    if (riid == IID_ISupportErrorInfo) {
+        *ppv = static_cast<ISupportErrorInfo *>(this);
+        AddRef();
+        return S_OK;
+    }
     if (IDispatch *own = defaultInterface(riid)) {
         *ppv = own;
         AddRef();
@@ -37,6 +42,11 @@ HRESULT PropertyPage::QueryInterface(REFIID riid, void **ppv)
     }
     *ppv = nullptr;
     return E_NOINTERFACE;
+}
+
+HRESULT PropertyPage::InterfaceSupportsErrorInfo(REFIID riid)
+{
+    return !(riid == IID_IDispatch) && defaultInterface(riid) ? S_OK : S_FALSE;
 }
 
 ULONG PropertyPage::AddRef()

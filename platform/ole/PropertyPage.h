@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComPtr.h"
+#include "ErrorInfo.h"
 #include "PropertyPageInterfaces.h"
 #include "Variant.h"
 
@@ -15,7 +16,7 @@ namespace ole {
 // PropertyPage_SelectionChanged and PropertyPage_ApplyChanges, the controls the frame handed
 // over (SelectedControls), and the changed mark (Changed) the frame reads for its Apply.
 // The page reaches the controls late-bound, by member name.
-class PropertyPage : public QWidget, public IHostedPropertyPage
+class PropertyPage : public QWidget, public IHostedPropertyPage, public ISupportErrorInfo
 {
 public:
     HRESULT QueryInterface(REFIID riid, void **ppv) override;
@@ -28,6 +29,8 @@ public:
     HRESULT GetCaption(BSTR *caption) override;
     HRESULT IsPageDirty() override;
     HRESULT Apply(EXCEPINFO *pExcepInfo) override;
+    // The page's own interface leaves an error object when one of its slots fails.
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
     bool Changed() const { return m_changed; }
     void setChanged(bool changed);

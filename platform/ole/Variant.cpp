@@ -46,8 +46,11 @@ HRESULT VariantCopy(VARIANT *dest, const VARIANT *src)
         return S_OK;
     VARIANT copy = *src;
     if (src->vt == VT_BSTR) {
-        copy.bstrVal =
-            src->bstrVal ? SysAllocStringLen(src->bstrVal, SysStringLen(src->bstrVal)) : nullptr;
+        // By bytes: a text of odd byte length keeps its last byte.
+        copy.bstrVal = src->bstrVal
+                           ? SysAllocStringByteLen(reinterpret_cast<const char *>(src->bstrVal),
+                                                   SysStringByteLen(src->bstrVal))
+                           : nullptr;
         if (src->bstrVal && !copy.bstrVal)
             return E_OUTOFMEMORY;
     } else if ((src->vt == VT_DISPATCH || src->vt == VT_UNKNOWN) && src->punkVal) {
@@ -88,8 +91,14 @@ HRESULT VariantCopyInd(VARIANT *dest, const VARIANT *src)
     case VT_BSTR:
         value.bstrVal = *src->pbstrVal;
         break;
-    case VT_VARIANT:
-        return VariantCopy(dest, src->pvarVal);
+    case VT_VARIANT: {
+        // One level: a referenced variant that is itself a variant reference (a chain, or one
+        // that points at itself) is refused, as the standard copy does.
+        const VARIANT *inner = src->pvarVal;
+        if (inner->vt == (VT_VARIANT | VT_BYREF))
+            return E_INVALIDARG;
+        return VariantCopyInd(dest, inner);
+    }
     default:
         return DISP_E_BADVARTYPE;
     }
@@ -263,6 +272,7 @@ struct Source
     double number = 0;
     bool boolean = false;
     QString text;
+    BSTR bstr = nullptr; // a text source as it came, for a copy that keeps every byte
 };
 
 HRESULT readSource(const VARIANT *src, Source &out)
@@ -272,8 +282,13 @@ HRESULT readSource(const VARIANT *src, Source &out)
     vt = VARTYPE(vt & ~VT_BYREF);
     if (byRef && !src->byref)
         return E_INVALIDARG;
-    if (byRef && vt == VT_VARIANT)
-        return readSource(src->pvarVal, out);
+    if (byRef && vt == VT_VARIANT) {
+        // Followed one level only; a nested or self-pointing reference is refused.
+        const VARIANT *inner = src->pvarVal;
+        if (inner->vt == (VT_VARIANT | VT_BYREF))
+            return E_INVALIDARG;
+        return readSource(inner, out);
+    }
     switch (vt) {
     case VT_EMPTY:
         out.kind = Source::Empty;
@@ -304,7 +319,8 @@ HRESULT readSource(const VARIANT *src, Source &out)
         return S_OK;
     case VT_BSTR:
         out.kind = Source::Text;
-        out.text = ole::toQString(byRef ? *src->pbstrVal : src->bstrVal);
+        out.bstr = byRef ? *src->pbstrVal : src->bstrVal;
+        out.text = ole::toQString(out.bstr);
         return S_OK;
     case VT_DISPATCH:
     case VT_UNKNOWN:
@@ -393,6 +409,8 @@ HRESULT VariantChangeTypeEx(VARIANT *dest, const VARIANT *src, LCID, USHORT flag
     double n = 0;
     switch (vt) {
     case VT_EMPTY:
+        if (s.kind == Source::Null)
+            return DISP_E_TYPEMISMATCH;
         break;
     case VT_NULL:
         if (s.kind != Source::Empty && s.kind != Source::Null)
@@ -432,6 +450,15 @@ HRESULT VariantChangeTypeEx(VARIANT *dest, const VARIANT *src, LCID, USHORT flag
                 result.boolVal = VARIANT_FALSE;
                 break;
             }
+            // The locale-independent forms the runtime writes for truth values.
+            if (t == QLatin1String("#TRUE#")) {
+                result.boolVal = VARIANT_TRUE;
+                break;
+            }
+            if (t == QLatin1String("#FALSE#")) {
+                result.boolVal = VARIANT_FALSE;
+                break;
+            }
         }
         if (FAILED(hr = numberOf(s, 32, n)))
             return hr;
@@ -461,8 +488,15 @@ HRESULT VariantChangeTypeEx(VARIANT *dest, const VARIANT *src, LCID, USHORT flag
                 text = s.boolean ? QStringLiteral("-1") : QStringLiteral("0");
             break;
         case Source::Text:
-            text = s.text;
-            break;
+            // Text to text is a copy of every byte.
+            result.bstrVal = SysAllocStringByteLen(reinterpret_cast<const char *>(s.bstr),
+                                                   SysStringByteLen(s.bstr));
+            if (!result.bstrVal && s.bstr)
+                return E_OUTOFMEMORY;
+            result.vt = vt;
+            VariantClear(dest);
+            *dest = result;
+            return S_OK;
         }
         result.bstrVal = ole::bstrFromQString(text);
         if (!result.bstrVal)

@@ -11,9 +11,8 @@ bool isNull(const VARIANT &v)
 {
     if (v.vt == VT_NULL)
         return true;
-    if (v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal)
-        return isNull(*v.pvarVal);
-    return false;
+    // One level of reference, as the conversion follows.
+    return v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal && v.pvarVal->vt == VT_NULL;
 }
 
 } // namespace

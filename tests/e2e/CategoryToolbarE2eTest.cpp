@@ -1,10 +1,13 @@
 #include "XSession.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,6 +39,7 @@ protected:
         m_import = QStandardPaths::findExecutable(u"import"_s);
         if (m_import.isEmpty())
             GTEST_SKIP() << "needs ImageMagick's import to read the screen";
+        beforeStart();
         kzr = x.start(QStringLiteral(KZR_EXECUTABLE));
         ASSERT_EQ(kzr->state(), QProcess::Running);
     }
@@ -47,6 +51,7 @@ protected:
         }
     }
 
+    virtual void beforeStart() {}
     QString waitForWindow(const QString &title) { return x.waitForWindow(title); }
     // Start-up screen, OK, then a double-click on the tray icon.
     bool startAndRestore()
@@ -139,4 +144,43 @@ TEST_F(CategoryToolbarE2e, ClickingAnItemBringsItsCategoryWindowForward)
     x.click(mainWindow(), int(3.5 * 66.667 + 15), kToolbarRow, 3);
     EXPECT_TRUE(pageColourBecomes(kBlue)) << "a right-click did not bring Search forward";
     EXPECT_EQ(kzr->state(), QProcess::Running);
+}
+
+// A registration left behind by a copy of the control that is gone: the program registers the
+// control beside it again, and the toolbar works on the first start.
+class StaleRegistrationE2e : public CategoryToolbarE2e
+{
+protected:
+    void beforeStart() override
+    {
+        QTemporaryDir gone;
+        ASSERT_TRUE(gone.isValid());
+        const QString copy = gone.filePath(u"libstrimlet.so"_s);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(STRIMLET_LIBRARY), copy));
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_CONFIG_HOME"_s, x.configHome());
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(OLE_REGISTER_TOOL), {copy});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        ASSERT_TRUE(registry().contains(copy.toUtf8()));
+    }
+    QByteArray registry()
+    {
+        QFile file(QDir(x.configHome()).filePath(u"ole/classes.json"_s));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(StaleRegistrationE2e, TheToolbarWorksOnTheFirstStart)
+{
+    ASSERT_TRUE(startAndRestore()) << "the main window did not come up";
+    ASSERT_NE(pageColour(), kBlank);
+    clickToolbarItem(1);
+    EXPECT_TRUE(pageColourBecomes(kBlank)) << "the toolbar did not open the News window";
+    const QString beside =
+        QFileInfo(QStringLiteral(KZR_EXECUTABLE)).dir().filePath(u"libstrimlet.so"_s);
+    EXPECT_TRUE(registry().contains(QFileInfo(beside).absoluteFilePath().toUtf8()))
+        << registry().toStdString();
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -123,13 +124,31 @@ TEST_F(Toolbar1Hosting, FirstStartRegistersTheControlBesideTheProgram)
     EXPECT_EQ(QFileInfo(entry->library).canonicalFilePath(),
               QFileInfo(QStringLiteral(STRIMLET_LIBRARY)).canonicalFilePath());
 
-    // An existing registration is left alone.
+    // A registration that names a working copy elsewhere is left alone.
+    QTemporaryDir elsewhereFolder;
+    ASSERT_TRUE(elsewhereFolder.isValid());
+    const QString copy = elsewhereFolder.filePath(QStringLiteral("libstrimlet.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STRIMLET_LIBRARY), copy));
     ole::ClassRegistry::ClassEntry elsewhere = *entry;
-    elsewhere.library = QStringLiteral("/opt/other/libstrimlet.so");
+    elsewhere.library = copy;
     ole::ClassRegistry().registerClass(elsewhere);
     EXPECT_TRUE(ControlRegistration::registerToolbar(folder));
-    EXPECT_EQ(ole::ClassRegistry().findClass(Toolbar1Component::ClassId)->library,
-              elsewhere.library);
+    EXPECT_EQ(ole::ClassRegistry().findClass(Toolbar1Component::ClassId)->library, copy);
+
+    // One that names a missing file or another library gets the copy beside the program again.
+    const QString notTheControl = QFileInfo(QStringLiteral(STRIMLET_LIBRARY))
+                                      .dir()
+                                      .filePath(QStringLiteral("../testbin/libole_notaserver.so"));
+    for (const QString &stale : {QStringLiteral("/opt/other/libstrimlet.so"), notTheControl}) {
+        ASSERT_TRUE(QFileInfo::exists(stale) == (stale == notTheControl)) << qPrintable(stale);
+        elsewhere.library = stale;
+        ole::ClassRegistry().registerClass(elsewhere);
+        EXPECT_TRUE(ControlRegistration::registerToolbar(folder, &error)) << qPrintable(error);
+        EXPECT_EQ(QFileInfo(ole::ClassRegistry().findClass(Toolbar1Component::ClassId)->library)
+                      .canonicalFilePath(),
+                  QFileInfo(QStringLiteral(STRIMLET_LIBRARY)).canonicalFilePath())
+            << qPrintable(stale);
+    }
 
     // A damaged registry is reported and kept as it is.
     QFile file(ole::ClassRegistry::defaultPath());
@@ -148,6 +167,21 @@ TEST_F(Toolbar1Hosting, NoLibraryInTheProgramFolder)
     EXPECT_FALSE(ControlRegistration::registerToolbar(QDir::tempPath(), &error));
     EXPECT_TRUE(error.contains(QLatin1String("missing")));
     EXPECT_FALSE(ole::ClassRegistry().findClass(Toolbar1Component::ClassId));
+
+    // A stale registration stays as it is when the file beside the program is another library.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(STRIMLET_LIBRARY))
+                                .dir()
+                                .filePath(QStringLiteral("../testbin/libole_notaserver.so")),
+                            folder.filePath(QLatin1String(Toolbar1Component::FileName))));
+    ole::ClassRegistry::ClassEntry stale;
+    stale.clsid = Toolbar1Component::ClassId;
+    stale.library = QStringLiteral("/opt/other/libstrimlet.so");
+    ole::ClassRegistry().registerClass(stale);
+    EXPECT_FALSE(ControlRegistration::registerToolbar(folder.path(), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("not the toolbar control"))) << qPrintable(error);
+    EXPECT_EQ(ole::ClassRegistry().findClass(Toolbar1Component::ClassId)->library, stale.library);
 }
 
 } // namespace

@@ -8,6 +8,10 @@ TEST(RuntimeError, CarriesNumberAndStandardText)
     const struct { int number; const char *text; } rows[] = {
         {6, "Overflow"}, {9, "Subscript out of range"}, {13, "Type mismatch"},
         {94, "Invalid use of Null"}, {481, "Invalid picture"},
+        // What a failed automation call becomes on the caller's side.
+        {438, "Object doesn't support this property or method"}, {440, "Automation error"},
+        {449, "Argument not optional"},
+        {450, "Wrong number of arguments or invalid property assignment"},
         {31999, "Application-defined or object-defined error"},
     };
     for (const auto &row : rows) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using ole::Variant;
 
 namespace {
@@ -46,6 +48,14 @@ SHORT g_refShort = 1234;
 QString g_refTextStorage = QStringLiteral("2.5");
 BSTR g_refText = ole::bstrFromQString(g_refTextStorage);
 VARIANT g_inner = Variant::r8(3.5).get();
+VARIANT g_innerRef = Variant::byRef(VT_I2, &g_refShort).get();
+VARIANT g_middle = Variant::byRef(VT_VARIANT, &g_inner).get();
+VARIANT g_self;
+[[maybe_unused]] const bool g_selfPointsAtItself = [] {
+    g_self.vt = VT_VARIANT | VT_BYREF;
+    g_self.pvarVal = &g_self;
+    return true;
+}();
 
 std::vector<ConversionCase> conversionCases()
 {
@@ -55,6 +65,7 @@ std::vector<ConversionCase> conversionCases()
         okText("EmptyToText", Variant(), ""),
         bad("NullToI2", Variant::null(), VT_I2, DISP_E_TYPEMISMATCH),
         bad("NullToText", Variant::null(), VT_BSTR, DISP_E_TYPEMISMATCH),
+        bad("NullToEmpty", Variant::null(), VT_EMPTY, DISP_E_TYPEMISMATCH),
         // Halves go to the even neighbour.
         ok("R8_2_5ToI2", Variant::r8(2.5), VT_I2, 2),
         ok("R8_3_5ToI2", Variant::r8(3.5), VT_I2, 4),
@@ -92,6 +103,12 @@ std::vector<ConversionCase> conversionCases()
         bad("TextAbcToI2", t("abc"), VT_I2, DISP_E_TYPEMISMATCH),
         bad("TextEmptyToI2", t(""), VT_I2, DISP_E_TYPEMISMATCH),
         bad("TextTrailingJunkToI4", t("12abc"), VT_I4, DISP_E_TYPEMISMATCH),
+        bad("TextCHexToI4", t("0x10"), VT_I4, DISP_E_TYPEMISMATCH),
+        bad("TextCHexUpperToI2", t("0X1F"), VT_I2, DISP_E_TYPEMISMATCH),
+        ok("TextLeadingZeroToI2", t("010"), VT_I2, 10),
+        ok("TextCrLfToI2", t("12\r\n"), VT_I2, 12),
+        ok("TextNoBreakSpacesToI4", t("\u00A012\u00A0"), VT_I4, 12),
+        ok("TextTabAndLineFeedToR8", t("\t2.5\n"), VT_R8, 2.5),
         bad("TextCommaDecimalToR8", t("1.2.3"), VT_R8, DISP_E_TYPEMISMATCH),
         bad("Text40000ToI2", t("40000"), VT_I2, DISP_E_OVERFLOW),
         bad("TextHugeToR8", t("1e400"), VT_R8, DISP_E_OVERFLOW),
@@ -100,6 +117,9 @@ std::vector<ConversionCase> conversionCases()
         ok("TextZeroToBool", t("0"), VT_BOOL, 0),
         ok("TextTwoToBool", t("2"), VT_BOOL, -1),
         bad("TextYesToBool", t("yes"), VT_BOOL, DISP_E_TYPEMISMATCH),
+        ok("TextHashTrueToBool", t("#TRUE#"), VT_BOOL, -1),
+        ok("TextHashFalseToBool", t("#FALSE#"), VT_BOOL, 0),
+        bad("TextHashTrueToI2", t("#TRUE#"), VT_I2, DISP_E_TYPEMISMATCH),
         // Numbers and truth values as text.
         okText("I2ToText", Variant::i2(-7), "-7"),
         okText("I4ColourToText", Variant::i4(LONG(0x80000012u)), "-2147483630"),
@@ -116,6 +136,10 @@ std::vector<ConversionCase> conversionCases()
         ok("ByRefI2ToI4", Variant::byRef(VT_I2, &g_refShort), VT_I4, 1234),
         ok("ByRefTextToI2", Variant::byRef(VT_BSTR, &g_refText), VT_I2, 2),
         ok("ByRefVariantToI2", Variant::byRef(VT_VARIANT, &g_inner), VT_I2, 4),
+        ok("ByRefVariantToByRefI2", Variant::byRef(VT_VARIANT, &g_innerRef), VT_I2, 1234),
+        // Followed one level only: a chain or a reference to itself is refused.
+        bad("ByRefVariantChain", Variant::byRef(VT_VARIANT, &g_middle), VT_I2, E_INVALIDARG),
+        bad("ByRefVariantToItself", Variant::byRef(VT_VARIANT, &g_self), VT_I2, E_INVALIDARG),
     };
 }
 
@@ -190,6 +214,29 @@ TEST(VariantConversionErrors, RuntimeSideRaisesOverflowMismatchAndNull)
     }
     EXPECT_THROW(ole::toText(Variant::null().get()), rt::RuntimeError);
     EXPECT_EQ(ole::toText(Variant().get()), QString());
+}
+
+// A BSTR of odd byte length is copied and converted to text byte for byte.
+TEST(VariantConversionErrors, TextOfOddByteLengthKeepsItsLastByte)
+{
+    const char bytes[] = {'A', 0, 'B', 0, 'C'};
+    Variant odd;
+    odd.get().vt = VT_BSTR;
+    odd.get().bstrVal = SysAllocStringByteLen(bytes, 5);
+    auto sameBytes = [&](const VARIANT &v) {
+        return v.vt == VT_BSTR && SysStringByteLen(v.bstrVal) == 5 &&
+               std::memcmp(v.bstrVal, bytes, 5) == 0;
+    };
+    EXPECT_TRUE(sameBytes(Variant(odd).get()));
+    Variant changed;
+    ASSERT_EQ(VariantChangeType(changed.out(), &odd.get(), 0, VT_BSTR), S_OK);
+    EXPECT_TRUE(sameBytes(changed.get()));
+    Variant referenced;
+    const Variant ref = Variant::byRef(VT_BSTR, &odd.get().bstrVal);
+    ASSERT_EQ(VariantCopyInd(referenced.out(), &ref.get()), S_OK);
+    EXPECT_TRUE(sameBytes(referenced.get()));
+    // As text the last byte is a character of its own.
+    EXPECT_EQ(ole::toQString(odd.get().bstrVal), QStringLiteral("ABC"));
 }
 
 TEST(VariantConversionErrors, InPlaceConversionReplacesTheText)

@@ -99,6 +99,17 @@ TEST_F(StrimletDispatch, EveryPropertyGetsAndLetsByIdAndReportsItsChange)
                  bar->x_image_tmp()(1).Picture()->Type() != PICTYPE_NONE);
 }
 
+// A text property given a BSTR of odd byte length gives its last byte back as a character.
+TEST_F(StrimletDispatch, TextOfOddByteLengthKeepsItsLastByte)
+{
+    const char bytes[] = {'T', 0, 'a', 0, 'g'};
+    ole::Variant odd;
+    odd.get().vt = VT_BSTR;
+    odd.get().bstrVal = SysAllocStringByteLen(bytes, 5);
+    let(DISPID_ItemTag, odd);
+    EXPECT_EQ(text(DISPID_ItemTag), QStringLiteral("Tag"));
+}
+
 TEST_F(StrimletDispatch, StartValuesOfANewControl)
 {
     EXPECT_EQ(get(DISPID_Item).get().iVal, 0);

@@ -2,6 +2,8 @@
 
 #include "Buttons.h"
 
+#include <AutomationError.h>
+#include <ErrorInfo.h>
 #include <Guid.h>
 #include <LibraryResources.h>
 #include <TypeLibrary.h>
@@ -82,6 +84,55 @@ TEST_F(StrimletEarlyBinding, MembersAnswerInTheirTypeLibrarySlots)
               E_POINTER);
 }
 
+// A failed slot leaves its source and text in the thread's error object, as a failed dispatch
+// call gives them in its EXCEPINFO; the number is in the HRESULT.
+TEST_F(StrimletEarlyBinding, AFailedSlotLeavesTheStandardErrorObject)
+{
+    auto dual = object.query<StrimletInterface>(IID__Strimlet);
+    ASSERT_TRUE(dual);
+    auto support = object.query<ISupportErrorInfo>(IID_ISupportErrorInfo);
+    ASSERT_TRUE(support);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID__Strimlet), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IPersistPropertyBag), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IConnectionPointContainer), S_FALSE);
+
+    const HRESULT hr = dual->put_Item(t("abc").get());
+    ASSERT_EQ(hr, ole::hresultFromErrorNumber(rt::ErrTypeMismatch));
+    IErrorInfo *error = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+    ASSERT_TRUE(error);
+    BSTR description = nullptr, source = nullptr;
+    GUID guid{};
+    EXPECT_EQ(error->GetDescription(&description), S_OK);
+    EXPECT_EQ(error->GetSource(&source), S_OK);
+    EXPECT_EQ(error->GetGUID(&guid), S_OK);
+    EXPECT_EQ(ole::toQString(description), QStringLiteral("Type mismatch"));
+    EXPECT_EQ(ole::toQString(source), QStringLiteral("Strimlet"));
+    EXPECT_TRUE(guid == IID__Strimlet);
+    SysFreeString(description);
+    SysFreeString(source);
+    error->Release();
+    // Taken once.
+    EXPECT_EQ(GetErrorInfo(0, &error), S_FALSE);
+    EXPECT_EQ(error, nullptr);
+
+    // The caller's side makes it the runtime error it was.
+    dual->put_Item(ole::Variant::i2(41).get());
+    VARIANT v;
+    VariantInit(&v);
+    try {
+        ole::throwIfEarlyFailed(dual->get_ItemCaption(&v), dual.get(), IID__Strimlet);
+        ADD_FAILURE() << "no error";
+    } catch (const rt::RuntimeError &e) {
+        EXPECT_EQ(e.number(), rt::ErrSubscriptOutOfRange);
+        EXPECT_EQ(e.description(), "Subscript out of range");
+    }
+    // A failure without a text of its own leaves no stale object behind.
+    dual->put_Item(t("abc").get());
+    EXPECT_EQ(dual->get_ItemCaption(nullptr), E_POINTER);
+    EXPECT_EQ(GetErrorInfo(0, &error), S_FALSE);
+}
+
 TEST_F(StrimletEarlyBinding, PropertyPagesInTheirOrder)
 {
     auto pages = object.query<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages);
@@ -126,4 +177,14 @@ TEST_F(StrimletEarlyBinding, ButtonsPageMembersAnswerInTheirTypeLibrarySlots)
     // No control is selected, so the two that read one fail with the error they raise.
     EXPECT_EQ(call("SetPicPreview"), ole::hresultFromErrorNumber(rt::ErrSubscriptOutOfRange));
     EXPECT_EQ(call("UpdateInfo"), ole::hresultFromErrorNumber(rt::ErrSubscriptOutOfRange));
+    auto support = dual.query<ISupportErrorInfo>(IID_ISupportErrorInfo);
+    ASSERT_TRUE(support);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID__Buttons), S_OK);
+    IErrorInfo *error = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+    BSTR description = nullptr;
+    error->GetDescription(&description);
+    EXPECT_EQ(ole::toQString(description), QStringLiteral("Subscript out of range"));
+    SysFreeString(description);
+    error->Release();
 }

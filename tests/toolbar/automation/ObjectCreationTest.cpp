@@ -4,6 +4,11 @@
 #include <VariantConvert.h>
 
 #include "StrimletIdentity.h"
+#include "StrimletInterface.h"
+
+#include <AutomationError.h>
+#include <ErrorInfo.h>
+#include <Guid.h>
 
 #include <TestConfigHome.h>
 
@@ -67,6 +72,14 @@ TEST(StrimletCreationChild, CreatesByClassIdentityAndCallsById)
     ole::ComPtr<IDispatch> object;
     const HRESULT hr = CoCreateInstance(strimlet::CLSID_Strimlet, nullptr, CLSCTX_INPROC_SERVER,
                                         IID_IDispatch, object.putVoid());
+    // The pages the control names are made from their identities, as a property frame does.
+    for (const CLSID &page : strimlet::PropertyPages) {
+        ole::ComPtr<IUnknown> made;
+        EXPECT_EQ(
+            CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, made.putVoid()),
+            mode == "unregistered" ? REGDB_E_CLASSNOTREG : S_OK)
+            << qPrintable(ole::guidToString(page));
+    }
     if (mode == "unregistered") {
         EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
         EXPECT_FALSE(object);
@@ -84,10 +97,35 @@ TEST(StrimletCreationChild, CreatesByClassIdentityAndCallsById)
               QStringLiteral("web"));
     EXPECT_EQ(ole::memberId(object.get(), QStringLiteral("numberitems")),
               strimlet::DISPID_NumberItems);
+    // The library's failed slot leaves its error object where this program's copy of the
+    // runtime finds it.
+    auto dual = object.query<StrimletInterface>(strimlet::IID__Strimlet);
+    ASSERT_TRUE(dual);
+    try {
+        ole::throwIfEarlyFailed(dual->put_Item(ole::Variant::text(QStringLiteral("x")).get()),
+                                dual.get(), strimlet::IID__Strimlet);
+        ADD_FAILURE() << "no error";
+    } catch (const rt::RuntimeError &e) {
+        EXPECT_EQ(e.number(), rt::ErrTypeMismatch);
+        EXPECT_EQ(e.description(), "Type mismatch");
+    }
+    dual.reset();
     // A live object keeps the library loaded.
     CoFreeUnusedLibraries();
     EXPECT_EQ(ole::loadedLibraryCount(), 1);
+
+    // So does an error object of the library's making, until the caller lets it go.
+    const HRESULT failed = object.query<StrimletInterface>(strimlet::IID__Strimlet)
+                               ->put_Item(ole::Variant::text(QStringLiteral("y")).get());
+    EXPECT_EQ(failed, ole::hresultFromErrorNumber(rt::ErrTypeMismatch));
     object.reset();
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(ole::loadedLibraryCount(), 1);
+    IErrorInfo *error = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+    error->Release();
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(ole::loadedLibraryCount(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AutomationFixture.h"
 
 #include <AutomationError.h>
+#include <ErrorInfo.h>
 
 namespace {
 
@@ -186,13 +187,48 @@ TEST_F(StrimletPersistence, BadBagsEndTheLoadWhereTheyFail)
             bag->set(QLatin1String(key), value);
         Loaded c = load(bag.get());
         EXPECT_TRUE(FAILED(c.hr));
+        // The text comes as the error object of the persistence interface.
+        IErrorInfo *error = nullptr;
+        ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
+        BSTR text = nullptr;
+        error->GetDescription(&text);
+        error->Release();
         if (row.error) {
             EXPECT_EQ(ole::errorNumberFromHresult(c.hr), row.error);
+            EXPECT_EQ(ole::toQString(text).toStdString(), rt::standardErrorText(row.error));
         }
+        SysFreeString(text);
         EXPECT_EQ(c.bar->NumberItems(), row.itemsAfter);
     }
     EXPECT_EQ(persist->Load(nullptr, nullptr), E_POINTER);
     EXPECT_EQ(persist->Save(nullptr, TRUE, TRUE), E_POINTER);
+}
+
+// The persistence contract: one InitNew or one Load per object; anything after it is refused and
+// changes nothing.
+TEST_F(StrimletPersistence, AControlIsInitialisedOnce)
+{
+    auto bag = ole::PropertyBag::create();
+    bag->set(QStringLiteral("NumberItems"), ole::Variant::i2(1));
+    bag->set(QStringLiteral("ItemCaption1"), t("First"));
+    bag->set(QStringLiteral("ItemKey1"), t("first"));
+    bag->set(QStringLiteral("ItemTag1"), t("tag"));
+    // A truth value as the runtime writes it without a locale.
+    bag->set(QStringLiteral("TextBold"), t("#TRUE#"));
+    Loaded c = load(bag.get());
+    ASSERT_EQ(c.hr, S_OK);
+    EXPECT_TRUE(c.bar->x_text()(0).FontBold());
+
+    EXPECT_EQ(c.persist->Load(bag.get(), nullptr), E_UNEXPECTED);
+    EXPECT_EQ(c.persist->InitNew(), E_UNEXPECTED);
+    EXPECT_EQ(c.bar->NumberItems(), 1);
+    EXPECT_EQ(c.bar->ItemSlots(1).Tag, QStringLiteral("tag"));
+    EXPECT_EQ(c.bar->ItemSlots(2).Tag, QString());
+
+    ASSERT_EQ(persist->InitNew(), S_OK);
+    EXPECT_EQ(persist->InitNew(), E_UNEXPECTED);
+    EXPECT_EQ(persist->Load(bag.get(), nullptr), E_UNEXPECTED);
+    EXPECT_EQ(bar->NumberItems(), 0);
 }
 
 TEST_F(StrimletPersistence, SaveEndsAtTheFirstMissingPart)

@@ -7,6 +7,7 @@
 #include <TypeLibraryObject.h>
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -16,13 +17,15 @@ std::shared_ptr<const ole::TypeLibrary> readOwnLibrary()
     const QString path = ole::modulePathOf(reinterpret_cast<const void *>(&readOwnLibrary));
     if (path.isEmpty())
         return nullptr;
-    const auto data = ole::readLibraryResource(path, QStringLiteral("TYPELIB"), 1);
-    if (!data)
-        return nullptr;
     try {
+        const auto data = ole::readLibraryResource(path, QStringLiteral("TYPELIB"), 1);
+        if (!data)
+            return nullptr;
         return std::make_shared<const ole::TypeLibrary>(*data);
     } catch (const rt::RuntimeError &) {
         return nullptr; // a damaged library describes nothing
+    } catch (const std::bad_alloc &) {
+        return nullptr; // nor does one too large to read
     }
 }
 

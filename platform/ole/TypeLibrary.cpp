@@ -12,6 +12,7 @@ constexpr std::int32_t kMagic = 0x5446534D; // "MSFT"
 constexpr int kHeaderSize = 0x54;
 constexpr int kTypeInfoSize = 0x64;
 constexpr int kSegmentCount = 15;
+constexpr qsizetype kTextPerByte = 32;
 enum Segment {
     TypeInfoTab = 0,
     ImpInfo = 1,
@@ -70,7 +71,7 @@ qsizetype TypeLibrary::segmentLength(int index) const
     return i32(m_segDir + index * 16 + 4);
 }
 
-QString TypeLibrary::nameAt(std::int32_t offset) const
+QString TypeLibrary::nameAt(std::int32_t offset)
 {
     if (offset < 0)
         return QString();
@@ -78,10 +79,11 @@ QString TypeLibrary::nameAt(std::int32_t offset) const
     const int length = i32(base + 8) & 0xFF;
     if (base + 12 + length > m_data.size())
         bad("name outside the file");
+    spendText(length);
     return QString::fromLatin1(m_data.constData() + base + 12, length);
 }
 
-QString TypeLibrary::stringAt(std::int32_t offset) const
+QString TypeLibrary::stringAt(std::int32_t offset)
 {
     if (offset < 0)
         return QString();
@@ -89,7 +91,17 @@ QString TypeLibrary::stringAt(std::int32_t offset) const
     const int length = u16(base);
     if (base + 2 + length > m_data.size())
         bad("string outside the file");
+    spendText(length);
     return QString::fromLatin1(m_data.constData() + base + 2, length);
+}
+
+void TypeLibrary::spendText(qsizetype length)
+{
+    // The name and string tables share their entries among the types and members that name
+    // them, so a library decodes to more text than it stores, but not without bound.
+    m_textBudget -= length;
+    if (m_textBudget < 0)
+        bad("more text than the file holds");
 }
 
 GUID TypeLibrary::guidAt(std::int32_t offset) const
@@ -125,19 +137,23 @@ void TypeLibrary::parse()
 {
     if (m_data.size() < kHeaderSize || i32(0) != kMagic || i32(4) != 0x00010002)
         bad("no MSFT header");
+    m_textBudget = kTextPerByte * m_data.size() + 0x10000;
     const std::int32_t varFlags = i32(20);
     const std::int32_t count = i32(32);
-    if (count < 0 || count > 0xFFFF)
+    // Each type has its record in the file.
+    if (count < 0 || count > 0xFFFF || qsizetype(count) * kTypeInfoSize > m_data.size())
         bad("type count");
-    qsizetype at = kHeaderSize + ((varFlags & 0x100) ? 4 : 0);
+    sysKind = varFlags & 0xF;
+    if (sysKind > SYS_WIN64)
+        bad("system kind");
+    const qsizetype at = kHeaderSize + ((varFlags & 0x100) ? 4 : 0);
     for (int i = 0; i < count; ++i)
-        m_typeOffsets.push_back(i32(at + 4 * i));
-    m_segDir = at + 4 * count;
+        m_typeOffsets.push_back(i32(at + 4 * qsizetype(i)));
+    m_segDir = at + 4 * qsizetype(count);
     i32(m_segDir + kSegmentCount * 16 - 4);
 
     guid = guidAt(i32(8));
     lcid = LCID(i32(12));
-    sysKind = varFlags & 0xF;
     const std::int32_t version = i32(24);
     majorVersion = WORD(version & 0xFFFF);
     minorVersion = WORD((version >> 16) & 0xFFFF);
@@ -150,6 +166,7 @@ void TypeLibrary::parse()
     if (segmentLength(ImpFiles) > 0) {
         qsizetype p = segment(ImpFiles);
         const qsizetype end = p + segmentLength(ImpFiles);
+        // Each entry takes at least 16 bytes of the file, read through the bounds checks.
         while (p + 14 <= end) {
             Import imp;
             imp.guid = guidAt(i32(p));
@@ -181,12 +198,26 @@ void TypeLibrary::parse()
         }
     };
 
+    // What the types decode to is bounded by the file: a well-formed library stores every
+    // implemented type, function and parameter once, so more than the file's bytes' worth of
+    // them means records that overlap, and the file is damaged.
+    qsizetype budget = m_data.size();
+    auto spend = [&](qsizetype bytes) {
+        budget -= bytes;
+        if (budget < 0)
+            bad("more members than the file holds");
+    };
+
     for (int i = 0; i < count; ++i) {
         const qsizetype b = segment(TypeInfoTab) + m_typeOffsets[std::size_t(i)];
+        i32(b + kTypeInfoSize - 4);
         Type t;
-        t.recordOffset = int(b);
-        t.kind = Kind(i32(b) & 0xF);
-        const std::int32_t memOffset = i32(b + 4);
+        t.recordOffset = b;
+        const int kind = i32(b) & 0xF;
+        if (kind > Union)
+            bad("type kind");
+        t.kind = Kind(kind);
+        const qsizetype memOffset = i32(b + 4);
         const std::int32_t elements = i32(b + 6 * 4);
         const int funcCount = elements & 0xFFFF;
         const int varCount = (elements >> 16) & 0xFFFF;
@@ -204,6 +235,7 @@ void TypeLibrary::parse()
         if (t.kind == CoClass) {
             std::int32_t ref = dataType1;
             for (int n = 0; ref >= 0 && n < implCount; ++n) {
+                spend(16);
                 const qsizetype r = segment(RefTab) + ref;
                 ImplType impl;
                 resolve(i32(r), impl);
@@ -217,12 +249,20 @@ void TypeLibrary::parse()
             t.implTypes.push_back(impl);
         }
         if (funcCount > 0 && memOffset > 0) {
-            const std::int32_t infoLength = i32(memOffset);
+            const qsizetype infoLength = i32(memOffset);
+            if (infoLength < 0)
+                bad("function records");
+            // After the records: the member ids, then the members' names.
+            const qsizetype ids = memOffset + 4 + infoLength;
             qsizetype rec = memOffset + 4;
             for (int f = 0; f < funcCount; ++f) {
                 const int size = i32(rec) & 0xFFFF;
-                if (size < 24)
+                const int argCount = u16(rec + 20);
+                // The parameters lie at the record's end, inside it and inside the file.
+                if (size < 24 + 12 * argCount)
                     bad("function record");
+                i32(rec + size - 4);
+                spend(size);
                 Function fn;
                 fn.returnType = typeDesc(i32(rec + 4));
                 fn.flags = DWORD(i32(rec + 8));
@@ -231,11 +271,10 @@ void TypeLibrary::parse()
                 fn.funcKind = fkccic & 0x7;
                 fn.invokeKind = (fkccic >> 3) & 0xF;
                 fn.callConv = (fkccic >> 8) & 0xF;
-                const int argCount = u16(rec + 20);
-                fn.memid = i32(memOffset + 4 + infoLength + 4 * f);
-                fn.name = nameAt(i32(memOffset + 4 + infoLength + 4 * (funcCount + varCount + f)));
+                fn.memid = i32(ids + 4 * qsizetype(f));
+                fn.name = nameAt(i32(ids + 4 * qsizetype(funcCount + varCount + f)));
                 for (int a = 0; a < argCount; ++a) {
-                    const qsizetype p = rec + size - (argCount - a) * 12;
+                    const qsizetype p = rec + size - qsizetype(argCount - a) * 12;
                     Param param;
                     param.type = typeDesc(i32(p));
                     const std::int32_t nameOffset = i32(p + 4);

@@ -11,8 +11,9 @@ namespace ole {
 // Reads a type library in the standard compound format (the "MSFT" layout), and makes the
 // few in-place edits a build step needs. Only what this system checks is decoded: library
 // attributes, imported libraries, types with their implemented types, functions and
-// parameters. A file that is not such a library, or whose offsets point outside it, is
-// rejected with a RuntimeError.
+// parameters. A file that is not such a library, whose offsets point outside it, or that
+// describes more than its size can hold, is rejected with a RuntimeError (error 5, "Not a
+// valid type library: ..."); memory and time stay proportionate to the file's size.
 class TypeLibrary
 {
 public:
@@ -71,8 +72,8 @@ public:
         WORD minorVersion = 0;
         std::vector<ImplType> implTypes;
         std::vector<Function> functions;
-        int vtableSize = 0;   // bytes, in the library's pointer size (see sysKind)
-        int recordOffset = 0; // where its record lies in the file
+        int vtableSize = 0;         // bytes, in the library's pointer size (see sysKind)
+        qsizetype recordOffset = 0; // where its record lies in the file
     };
     struct Import
     {
@@ -115,8 +116,9 @@ private:
     void put32(qsizetype offset, std::int32_t value);
     qsizetype segment(int index) const;
     qsizetype segmentLength(int index) const;
-    QString nameAt(std::int32_t offset) const;
-    QString stringAt(std::int32_t offset) const;
+    QString nameAt(std::int32_t offset);
+    QString stringAt(std::int32_t offset);
+    void spendText(qsizetype length);
     GUID guidAt(std::int32_t offset) const;
     TypeDesc typeDesc(std::int32_t dataType) const;
     void parse();
@@ -124,6 +126,7 @@ private:
 
     QByteArray m_data;
     qsizetype m_segDir = 0;
+    qsizetype m_textBudget = 0;
     std::vector<std::int32_t> m_typeOffsets;
 };
 

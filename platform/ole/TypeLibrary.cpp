@@ -1,8 +1,11 @@
 #include "TypeLibrary.h"
 
+#include "OleInterfaces.h"
+
 #include <RuntimeError.h>
 
 #include <cstring>
+#include <ctime>
 
 namespace ole {
 
@@ -13,6 +16,9 @@ constexpr int kHeaderSize = 0x54;
 constexpr int kTypeInfoSize = 0x64;
 constexpr int kSegmentCount = 15;
 constexpr qsizetype kTextPerByte = 32;
+constexpr std::int32_t kImportByGuid = 0x10000;
+constexpr int kCustomDataOffset = 0x40;
+constexpr int kDispatchSlots = 7;
 enum Segment {
     TypeInfoTab = 0,
     ImpInfo = 1,
@@ -21,8 +27,17 @@ enum Segment {
     GuidTab = 5,
     NameTab = 7,
     StringTab = 8,
-    TypeDescTab = 9
+    TypeDescTab = 9,
+    CustData = 11,
+    CustDataGuids = 12
 };
+
+// The IDL compiler's stamps in a library's custom data: its build time (seconds since 1970)
+// and a text "Created by ... at <the same time as the C library's ctime writes it>".
+constexpr GUID kCompilerTimeStamp = {
+    0xDE77BA63, 0x517C, 0x11D1, {0xA2, 0xDA, 0x00, 0x00, 0xF8, 0x77, 0x3C, 0xE9}};
+constexpr GUID kCompilerTextStamp = {
+    0xDE77BA65, 0x517C, 0x11D1, {0xA2, 0xDA, 0x00, 0x00, 0xF8, 0x77, 0x3C, 0xE9}};
 
 [[noreturn]] void bad(const char *what)
 {
@@ -168,6 +183,7 @@ void TypeLibrary::parse()
         const qsizetype end = p + segmentLength(ImpFiles);
         // Each entry takes at least 16 bytes of the file, read through the bounds checks.
         while (p + 14 <= end) {
+            m_importOffsets.push_back(p - segment(ImpFiles));
             Import imp;
             imp.guid = guidAt(i32(p));
             const std::int32_t v = i32(p + 8);
@@ -186,7 +202,16 @@ void TypeLibrary::parse()
         if (href & 1) {
             const qsizetype info = segment(ImpInfo) + (href & ~3);
             impl.imported = true;
-            impl.guid = guidAt(i32(info + 8));
+            const std::int32_t importFile = i32(info + 4);
+            for (std::size_t n = 0; n < m_importOffsets.size(); ++n) {
+                if (m_importOffsets[n] == importFile)
+                    impl.importIndex = int(n);
+            }
+            // The imported type is named by its identity, or else by its index there.
+            if (i32(info) & kImportByGuid)
+                impl.guid = guidAt(i32(info + 8));
+            else
+                impl.importedIndex = i32(info + 8);
         } else {
             const int index = href / kTypeInfoSize;
             if (index < 0 || index >= count)
@@ -400,10 +425,76 @@ void TypeLibrary::moveType(const QString &typeName, int newIndex)
         if ((i32(d) & 0xFFFF) == VT_USERDEFINED)
             put32(d + 4, remap(i32(d + 4)));
     }
+    reparse();
+}
+
+void TypeLibrary::reparse()
+{
     types.clear();
     imports.clear();
     m_typeOffsets.clear();
+    m_importOffsets.clear();
     parse();
+}
+
+void TypeLibrary::setDispatchBase(const QString &typeName)
+{
+    const Type &t = typeNamed(typeName);
+    if (t.kind != Dispatch || !t.implTypes.empty())
+        throw rt::RuntimeError(rt::ErrInvalidProcedureCall,
+                               typeName.toStdString() + " is no dispatch interface without a base");
+    // The reference another type of this library makes to the imported IDispatch.
+    std::int32_t href = -1;
+    for (const Type &other : types) {
+        for (const ImplType &impl : other.implTypes) {
+            if (impl.imported && impl.guid == IID_IDispatch && other.kind != CoClass)
+                href = i32(other.recordOffset + 21 * 4);
+        }
+    }
+    if (href == -1)
+        throw rt::RuntimeError(rt::ErrInvalidProcedureCall, "The library imports no IDispatch");
+    const int slotSize = sysKind == SYS_WIN64 ? 8 : 4;
+    const qsizetype counts = t.recordOffset + 19 * 4;       // implemented types, table bytes
+    put32(counts, 1 | ((kDispatchSlots * slotSize) << 16)); // one implemented type
+    put32(t.recordOffset + 21 * 4, href);
+    reparse();
+}
+
+void TypeLibrary::setCreationTime(std::int64_t secondsSince1970)
+{
+    const std::time_t time = std::time_t(secondsSince1970);
+    std::tm utc{};
+    char text[32] = {};
+    if (!gmtime_r(&time, &utc) ||
+        std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &utc) != 24)
+        throw rt::RuntimeError(rt::ErrInvalidProcedureCall, "time outside the years 1000 to 9999");
+    bool stamped = false;
+    // The library's custom data: a chain of (identity, value, next) entries.
+    for (std::int32_t at = i32(kCustomDataOffset), n = 0; at >= 0 && n < 0x10000; ++n) {
+        const qsizetype entry = segment(CustDataGuids) + at;
+        const GUID id = guidAt(i32(entry));
+        const qsizetype value = segment(CustData) + i32(entry + 4);
+        const int vt = u16(value);
+        if (id == kCompilerTimeStamp && vt == VT_UI4) {
+            put32(value + 2, std::int32_t(std::uint32_t(secondsSince1970)));
+            stamped = true;
+        } else if (id == kCompilerTextStamp && vt == VT_BSTR) {
+            const std::int32_t length = i32(value + 2);
+            if (length < 26 || value + 6 + length > m_data.size())
+                bad("stamp outside the file");
+            // The time ends the text, before the line break ctime gives it.
+            qsizetype end = value + 6 + length;
+            if (m_data[end - 1] == '\n')
+                --end;
+            if (m_data[end - 25] != ' ')
+                bad("stamp without a time");
+            std::memcpy(m_data.data() + end - 24, text, 24);
+            stamped = true;
+        }
+        at = i32(entry + 8);
+    }
+    if (!stamped)
+        throw rt::RuntimeError(rt::ErrInvalidProcedureCall, "The library carries no build time");
 }
 
 } // namespace ole

@@ -58,7 +58,9 @@ public:
         QString name;  // of a type in this library; empty for an imported one
         GUID guid{};
         bool imported = false;
-        int typeIndex = -1; // in types, for one of this library
+        int typeIndex = -1;     // in types, for one of this library
+        int importIndex = -1;   // in imports, for an imported one
+        int importedIndex = -1; // its index there, when the library names it so, not by guid
     };
     struct Type
     {
@@ -108,6 +110,12 @@ public:
     // Moves a type to another index, shifting those between; every reference to a type of
     // this library follows it.
     void moveType(const QString &typeName, int newIndex);
+    // Gives a dispatch interface that records no base the imported IDispatch as its base, and
+    // IDispatch's seven slots as its table.
+    void setDispatchBase(const QString &typeName);
+    // Sets the creation time the IDL compiler stamps into a library (its custom data) to the
+    // given time, so that the same source gives the same bytes.
+    void setCreationTime(std::int64_t secondsSince1970);
     const QByteArray &data() const { return m_data; }
 
 private:
@@ -122,12 +130,14 @@ private:
     GUID guidAt(std::int32_t offset) const;
     TypeDesc typeDesc(std::int32_t dataType) const;
     void parse();
+    void reparse();
     Type &typeNamed(const QString &typeName);
 
     QByteArray m_data;
     qsizetype m_segDir = 0;
     qsizetype m_textBudget = 0;
     std::vector<std::int32_t> m_typeOffsets;
+    std::vector<qsizetype> m_importOffsets; // of each import's entry in its segment
 };
 
 constexpr DWORD TYPEFLAG_FAPPOBJECT = 0x1;

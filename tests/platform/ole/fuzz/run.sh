@@ -21,10 +21,15 @@ build() {
         -I"$root/platform/core" -I"$ole" $(pkg-config --cflags Qt6Core) \
         "$@" "$root/platform/core/RuntimeError.cpp" $(pkg-config --libs Qt6Core) -o "$out/$name"
 }
+# The standard library that type information resolves imports from, as the build makes it.
+widl=$(command -v i686-w64-mingw32-widl || command -v x86_64-w64-mingw32-widl || command -v widl)
+"$widl" --nostdinc -I "$ole/typelib" -t --win32 -o "$out/stdole2.tlb" "$ole/typelib/stdole2.idl"
+cmake -DINPUT="$out/stdole2.tlb" -DOUTPUT="$out/StandardTypeLibraryData.cpp" \
+    -DSYMBOL=kzrStandardTypeLibrary -P "$root/cmake/EmbedBytes.cmake"
 build type_library_fuzz "$here/TypeLibraryFuzz.cpp" "$ole/TypeLibrary.cpp" \
     "$ole/TypeLibraryObject.cpp" "$ole/TypeInfoObject.cpp" \
     "$ole/AutomationError.cpp" "$ole/Bstr.cpp" "$ole/ModuleCount.cpp" "$ole/Guid.cpp" \
-    "$ole/TaskMemory.cpp" ${FUZZ_EXTRA_SOURCES:-}
+    "$ole/TaskMemory.cpp" "$ole/StandardTypeLibrary.cpp" "$out/StandardTypeLibraryData.cpp"
 build library_resources_fuzz "$here/LibraryResourcesFuzz.cpp" "$ole/LibraryResources.cpp"
 
 data="$root/tests/platform/ole/data"

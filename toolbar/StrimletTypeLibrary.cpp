@@ -1,5 +1,7 @@
 #include "StrimletTypeLibrary.h"
 
+#include "StrimletIdentity.h"
+
 #include <LibraryResources.h>
 #include <RuntimeError.h>
 #include <ServerRegistration.h>
@@ -21,7 +23,11 @@ std::shared_ptr<const ole::TypeLibrary> readOwnLibrary()
         const auto data = ole::readLibraryResource(path, QStringLiteral("TYPELIB"), 1);
         if (!data)
             return nullptr;
-        return std::make_shared<const ole::TypeLibrary>(*data);
+        auto library = std::make_shared<const ole::TypeLibrary>(*data);
+        // A file replaced by another library's describes nothing of this one.
+        if (library->guid != strimlet::LIBID_StrimletProj)
+            return nullptr;
+        return library;
     } catch (const rt::RuntimeError &) {
         return nullptr; // a damaged library describes nothing
     } catch (const std::bad_alloc &) {

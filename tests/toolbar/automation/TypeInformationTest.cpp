@@ -11,6 +11,8 @@
 #include "StrimletIdentity.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -621,6 +623,74 @@ TEST_F(StrimletTypeInformation, HeldTypeInformationKeepsTheLibraryLoaded)
     EXPECT_EQ(canUnload(), S_FALSE);
     lib.reset();
     EXPECT_EQ(canUnload(), S_OK);
+}
+
+// A library file whose type library was damaged or replaced after the build: the control
+// still works, and describes nothing rather than crashing or exhausting memory.
+TEST(StrimletDamagedLibraryFile, AnswersWithNoTypeInformation)
+{
+    QFile original(QStringLiteral(STRIMLET_LIBRARY));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray file = original.readAll();
+    const auto typeLibrary = ole::libraryResourceIn(file, QStringLiteral("TYPELIB"), 1);
+    ASSERT_TRUE(typeLibrary);
+    const qsizetype at = file.indexOf(*typeLibrary);
+    ASSERT_GT(at, 0);
+    const ole::TypeLibrary parsed(*typeLibrary);
+    const QByteArray libid(reinterpret_cast<const char *>(&LIBID_StrimletProj), 16);
+    const qsizetype libidAt = typeLibrary->indexOf(libid);
+    ASSERT_GT(libidAt, 0);
+
+    struct Row
+    {
+        const char *name;
+        std::function<void(QByteArray &)> damage; // on the type library's bytes
+    };
+    const Row rows[] = {
+        {"no longer a type library", [](QByteArray &t) { t[0] = 'X'; }},
+        {"more types than the file holds",
+         [](QByteArray &t) {
+             const std::int32_t count = 0xFFFF;
+             std::memcpy(t.data() + 32, &count, 4);
+         }},
+        {"a type of a kind there is none of",
+         [&](QByteArray &t) { t[parsed.types[0].recordOffset] = 0x0C; }},
+        {"another library's", [&](QByteArray &t) { t[libidAt] = char(t[libidAt] ^ 0x55); }},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray damaged = *typeLibrary;
+        row.damage(damaged);
+        QByteArray copy = file;
+        copy.replace(at, damaged.size(), damaged);
+        // A file of its own name, so that it loads apart from the intact library.
+        const QString path = dir.filePath(QStringLiteral("libdamaged%1.so").arg(++n));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(copy), copy.size());
+        out.close();
+        void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        auto entry = reinterpret_cast<DllGetClassObjectFunc>(dlsym(handle, "DllGetClassObject"));
+        ASSERT_NE(entry, nullptr);
+        ole::ComPtr<IClassFactory> factory;
+        ASSERT_EQ(entry(CLSID_Strimlet, IID_IClassFactory, factory.putVoid()), S_OK);
+        ole::ComPtr<IDispatch> control;
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, control.putVoid()), S_OK);
+        UINT count = 7;
+        EXPECT_EQ(control->GetTypeInfoCount(&count), S_OK);
+        EXPECT_EQ(count, 0u);
+        ITypeInfo *sentinel = reinterpret_cast<ITypeInfo *>(1);
+        EXPECT_EQ(control->GetTypeInfo(0, LOCALE_USER_DEFAULT, &sentinel), DISP_E_BADINDEX);
+        EXPECT_EQ(sentinel, nullptr);
+        EXPECT_EQ(controlMemberId(control.get(), QStringLiteral("AddItem")), DISPID_AddItem);
+        control.reset();
+        factory.reset();
+        // The library stays loaded: its objects may still be referenced by the process.
+    }
 }
 
 // The test program links the control's code without its library file's resources; an object

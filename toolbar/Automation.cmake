@@ -1,29 +1,23 @@
 # Strimlet's automation side: the type library compiled from our own definition, the library's
 # resources (type library, toolbox bitmap, version block) in its ".ole_resources" section.
-find_program(KZR_WIDL NAMES i686-w64-mingw32-widl x86_64-w64-mingw32-widl widl)
-if(NOT KZR_WIDL)
-  message(FATAL_ERROR "The IDL compiler widl is needed for Strimlet's type library (Debian: mingw-w64-tools)")
-endif()
-
 set(strimlet_idl ${CMAKE_CURRENT_SOURCE_DIR}/typelib)
 set(strimlet_gen ${CMAKE_CURRENT_BINARY_DIR}/typelib)
 file(MAKE_DIRECTORY ${strimlet_gen})
 
-add_custom_command(OUTPUT ${strimlet_gen}/stdole2.tlb
-  COMMAND ${KZR_WIDL} --nostdinc -I ${strimlet_idl} -t --win32 -o ${strimlet_gen}/stdole2.tlb ${strimlet_idl}/stdole2.idl
-  DEPENDS ${strimlet_idl}/stdole2.idl ${strimlet_idl}/automation.idl
-  COMMENT "Compiling the standard automation type library")
 add_custom_command(OUTPUT ${strimlet_gen}/StrimletProj.compiled.tlb
-  COMMAND ${KZR_WIDL} --nostdinc -I ${strimlet_idl} -L ${strimlet_gen} -t --win32
+  COMMAND ${KZR_WIDL} --nostdinc -I ${KZR_OLE_IDL_DIR} -L ${KZR_OLE_TLB_DIR} -t --win32
           -o ${strimlet_gen}/StrimletProj.compiled.tlb ${strimlet_idl}/StrimletProj.idl
-  DEPENDS ${strimlet_idl}/StrimletProj.idl ${strimlet_idl}/automation.idl ${strimlet_gen}/stdole2.tlb
+  DEPENDS ${strimlet_idl}/StrimletProj.idl ${KZR_OLE_IDL_DIR}/automation.idl ${KZR_OLE_TLB_DIR}/stdole2.tlb
   WORKING_DIRECTORY ${strimlet_gen}
   COMMENT "Compiling the StrimletProj type library")
-# The event interface is versioned and nonextensible, and comes last although the control's
-# class names it first: the IDL compiler expresses neither.
+# The event interface is versioned and nonextensible, derives from IDispatch, and comes last
+# although the control's class names it first: the IDL compiler expresses none of these. The
+# compiler's build time gives way to the source's.
+set(STRIMLET_TYPELIB_PATCH --type __Strimlet 1.0 0x1090 --move __Strimlet 8 --unname-retvals _Strimlet
+    --dispatch-base __Strimlet --build-time ${KZR_SOURCE_DATE_EPOCH} CACHE INTERNAL "")
 add_custom_command(OUTPUT ${strimlet_gen}/StrimletProj.tlb
   COMMAND oletool patch-typelib ${strimlet_gen}/StrimletProj.compiled.tlb ${strimlet_gen}/StrimletProj.tlb
-          --type __Strimlet 1.0 0x1090 --move __Strimlet 8 --unname-retvals _Strimlet
+          ${STRIMLET_TYPELIB_PATCH}
   DEPENDS oletool ${strimlet_gen}/StrimletProj.compiled.tlb)
 add_custom_command(OUTPUT ${strimlet_gen}/version.bin
   COMMAND oletool version-block ${strimlet_gen}/version.bin 1.0.0.0 1.0.0.0
@@ -37,6 +31,7 @@ add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/StrimletResources.cpp
           VERSION:1:${strimlet_gen}/version.bin
   DEPENDS oletool ${strimlet_gen}/StrimletProj.tlb ${strimlet_gen}/version.bin ${CMAKE_CURRENT_SOURCE_DIR}/res/Toolbox.bmp)
 target_sources(strimlet_objects PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/StrimletResources.cpp)
+add_dependencies(strimlet_objects ole_standard_typelib)
 
 # The layers linked in stay private to the library: only STRIMLET_EXPORT symbols are exported.
 target_link_options(strimlet PRIVATE -Wl,--exclude-libs,ALL)

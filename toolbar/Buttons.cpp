@@ -124,7 +124,8 @@ Buttons::Buttons()
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(ItmEnabled, &QCheckBox::clicked, this, [this] { ItmEnabled_Click(); });
+    // A check box raises Click whenever its value changes, by the user or by code.
+    connect(ItmEnabled, &QCheckBox::toggled, this, [this] { ItmEnabled_Click(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Text2, &QLineEdit::textChanged, this, [this] { Text2_Change(); });
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });

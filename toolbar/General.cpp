@@ -3,6 +3,7 @@
 #include "StrimletIdentity.h"
 #include "StrimletTypeLibrary.h"
 
+#include <KeyCode.h>
 #include <PictureBox.h>
 #include <Twips.h>
 #include <UserControl.h>
@@ -28,19 +29,6 @@ QPushButton *chooser(const QRect &place, QWidget *parent)
     auto *button = new QPushButton(QStringLiteral("..."), parent);
     button->setGeometry(place);
     return button;
-}
-
-// The key codes of the designed key handlers for the keys this page tells apart.
-int keyCode(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        return qtKey;
-    }
 }
 } // namespace
 
@@ -156,9 +144,10 @@ void General::Text1_KeyDown(int KeyCode, int /*Shift*/)
 bool General::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        Text1_KeyDown(keyCode(key->key()), 0);
-        return key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
+        const int code = forms::keyCodeOf(*static_cast<QKeyEvent *>(event));
+        Text1_KeyDown(code, 0);
+        // The keys that empty the box do nothing else.
+        return code == 8 || code == 46;
     }
     return ole::PropertyPage::eventFilter(watched, event);
 }

@@ -150,6 +150,8 @@ void Strimlet::AddItem(const QString &Item, const QString &ID, const QString &pi
 
     m_text.Load(n);
     m_shadow.Load(n);
+    // Loaded after its caption, the shadow would draw over it wherever it is shown.
+    m_shadow(n).ZOrder(1);
     m_image.Load(n);
     m_imageTmp.Load(n);
     m_tl.Load(n);

@@ -1,5 +1,7 @@
 #include "StrimletTypeLibrary.h"
 
+#include "StrimletIdentity.h"
+
 #include <LibraryResources.h>
 #include <RuntimeError.h>
 #include <ServerRegistration.h>
@@ -7,6 +9,7 @@
 #include <TypeLibraryObject.h>
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -16,13 +19,19 @@ std::shared_ptr<const ole::TypeLibrary> readOwnLibrary()
     const QString path = ole::modulePathOf(reinterpret_cast<const void *>(&readOwnLibrary));
     if (path.isEmpty())
         return nullptr;
-    const auto data = ole::readLibraryResource(path, QStringLiteral("TYPELIB"), 1);
-    if (!data)
-        return nullptr;
     try {
-        return std::make_shared<const ole::TypeLibrary>(*data);
+        const auto data = ole::readLibraryResource(path, QStringLiteral("TYPELIB"), 1);
+        if (!data)
+            return nullptr;
+        auto library = std::make_shared<const ole::TypeLibrary>(*data);
+        // A file replaced by another library's describes nothing of this one.
+        if (library->guid != strimlet::LIBID_StrimletProj)
+            return nullptr;
+        return library;
     } catch (const rt::RuntimeError &) {
         return nullptr; // a damaged library describes nothing
+    } catch (const std::bad_alloc &) {
+        return nullptr; // nor does one too large to read
     }
 }
 

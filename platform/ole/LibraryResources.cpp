@@ -12,21 +12,30 @@ namespace {
 constexpr char kMagic[8] = {'O', 'L', 'E', 'R', 'S', 'R', 'C', '1'};
 const char kSectionName[] = ".ole_resources";
 
+// Whether [offset, offset + length) lies inside a file of the given size. Written so that no
+// sum of file values can wrap.
+bool inside(std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize)
+{
+    return offset <= fileSize && length <= fileSize - offset;
+}
+
 std::optional<QByteArray> resourceSection(const QByteArray &file)
 {
     Elf64_Ehdr header;
-    if (file.size() < qsizetype(sizeof header))
+    const std::uint64_t fileSize = std::uint64_t(file.size());
+    if (fileSize < sizeof header)
         return std::nullopt;
     std::memcpy(&header, file.constData(), sizeof header);
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr))
         return std::nullopt;
+    // The section table's entries are counted in 16 bits, so their bytes cannot wrap.
     auto sectionAt = [&](std::uint64_t index, Elf64_Shdr &out) {
-        const std::uint64_t at = header.e_shoff + index * sizeof(Elf64_Shdr);
-        if (at + sizeof(Elf64_Shdr) > std::uint64_t(file.size()))
+        if (!inside(header.e_shoff, (index + 1) * sizeof(Elf64_Shdr), fileSize))
             return false;
-        std::memcpy(&out, file.constData() + at, sizeof out);
-        return out.sh_offset + out.sh_size <= std::uint64_t(file.size());
+        std::memcpy(&out, file.constData() + header.e_shoff + index * sizeof(Elf64_Shdr),
+                    sizeof out);
+        return inside(out.sh_offset, out.sh_size, fileSize);
     };
     Elf64_Shdr names;
     if (!sectionAt(header.e_shstrndx, names))
@@ -52,14 +61,21 @@ std::optional<QByteArray> readLibraryResource(const QString &libraryPath, const 
     QFile f(libraryPath);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const auto section = resourceSection(f.readAll());
+    return libraryResourceIn(f.readAll(), type, id);
+}
+
+std::optional<QByteArray> libraryResourceIn(const QByteArray &file, const QString &type, int id)
+{
+    const auto section = resourceSection(file);
     if (!section || section->size() < 16 || std::memcmp(section->constData(), kMagic, 8) != 0)
         return std::nullopt;
     std::uint32_t count;
     std::memcpy(&count, section->constData() + 8, 4);
-    qsizetype at = 16;
+    const std::uint64_t sectionSize = std::uint64_t(section->size());
+    std::uint64_t at = 16;
+    // Each entry takes at least its 24 header bytes, so the count is bounded by the section.
     for (std::uint32_t i = 0; i < count; ++i) {
-        if (at + 24 > section->size())
+        if (!inside(at, 24, sectionSize))
             return std::nullopt;
         char typeName[17] = {};
         std::memcpy(typeName, section->constData() + at, 16);
@@ -68,11 +84,11 @@ std::optional<QByteArray> readLibraryResource(const QString &libraryPath, const 
         std::memcpy(&entryId, section->constData() + at + 16, 4);
         std::memcpy(&size, section->constData() + at + 20, 4);
         at += 24;
-        if (at + qsizetype(size) > section->size())
+        if (!inside(at, size, sectionSize))
             return std::nullopt;
         if (QString::fromLatin1(typeName) == type && entryId == id)
-            return section->mid(at, size);
-        at += (qsizetype(size) + 7) & ~qsizetype(7);
+            return section->mid(qsizetype(at), qsizetype(size));
+        at += (std::uint64_t(size) + 7) & ~std::uint64_t(7);
     }
     return std::nullopt;
 }

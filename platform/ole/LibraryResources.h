@@ -13,6 +13,9 @@ namespace ole {
 // data padded to 8 bytes).
 std::optional<QByteArray> readLibraryResource(const QString &libraryPath, const QString &type,
                                               int id);
+// The same, from a library file's bytes. A file that is not such a library, or whose
+// sizes and offsets point outside it, has no resources.
+std::optional<QByteArray> libraryResourceIn(const QByteArray &file, const QString &type, int id);
 
 // The section's bytes for a set of resources, for the build step that makes it.
 struct ResourceEntry

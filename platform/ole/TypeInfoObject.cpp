@@ -2,6 +2,7 @@
 
 #include "AutomationError.h"
 #include "Bstr.h"
+#include "StandardTypeLibrary.h"
 #include "TypeLibraryObject.h"
 
 #include <vector>
@@ -24,14 +25,15 @@ bool sameName(const QString &stored, LPCOLESTR asked)
 
 } // namespace
 
-ComPtr<ITypeInfo> TypeInfoObject::create(TypeLibraryObject &library, int typeIndex)
+ComPtr<ITypeInfo> TypeInfoObject::create(TypeLibraryObject &library, int typeIndex, bool vtableView)
 {
-    return ComPtr<ITypeInfo>::adopt(new TypeInfoObject(library, typeIndex));
+    return ComPtr<ITypeInfo>::adopt(new TypeInfoObject(library, typeIndex, vtableView));
 }
 
-TypeInfoObject::TypeInfoObject(TypeLibraryObject &library, int typeIndex)
+TypeInfoObject::TypeInfoObject(TypeLibraryObject &library, int typeIndex, bool vtableView)
     : m_library(&library)
     , m_index(typeIndex)
+    , m_vtableView(vtableView)
 {
 }
 
@@ -49,6 +51,11 @@ const TypeLibrary::Function *TypeInfoObject::function(MEMBERID memid) const
             return &f;
     }
     return nullptr;
+}
+
+bool TypeInfoObject::isDual() const
+{
+    return type().kind == TypeLibrary::Dispatch && (type().flags & TYPEFLAG_FDUAL);
 }
 
 int TypeInfoObject::pointerScale() const
@@ -69,7 +76,7 @@ HRESULT TypeInfoObject::GetTypeAttr(TYPEATTR **ppTypeAttr)
         attr->lcid = m_library->library().lcid;
         attr->memidConstructor = MEMBERID_NIL;
         attr->memidDestructor = MEMBERID_NIL;
-        attr->typekind = TYPEKIND(t.kind);
+        attr->typekind = m_vtableView ? TKIND_INTERFACE : TYPEKIND(t.kind);
         // An instance of an interface or class is a pointer to it.
         attr->cbSizeInstance = ULONG(sizeof(void *));
         attr->cbAlignment = WORD(alignof(void *));
@@ -233,13 +240,19 @@ HRESULT TypeInfoObject::GetRefTypeOfImplType(UINT index, HREFTYPE *pRefType)
 {
     if (!pRefType)
         return E_POINTER;
-    // Index -1 (a dual interface's vtable view) is not served: the library's record is the
-    // dispatch view, which already lists the vtable slots.
+    // Index -1 of a dual interface's dispatch view leads to its vtable view.
+    if (index == UINT(-1)) {
+        if (m_vtableView || !isDual())
+            return TYPE_E_ELEMENTNOTFOUND;
+        *pRefType = VtableViewRef | HREFTYPE(m_index);
+        return S_OK;
+    }
     const auto &impls = type().implTypes;
     if (index >= impls.size())
         return TYPE_E_ELEMENTNOTFOUND;
     const TypeLibrary::ImplType &impl = impls[index];
-    *pRefType = impl.imported || impl.typeIndex < 0 ? ImportedRef : HREFTYPE(impl.typeIndex);
+    *pRefType = impl.imported || impl.typeIndex < 0 ? ImportedRef | HREFTYPE(index)
+                                                    : HREFTYPE(impl.typeIndex);
     return S_OK;
 }
 
@@ -248,13 +261,42 @@ HRESULT TypeInfoObject::GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo **ppTInfo)
     if (!ppTInfo)
         return E_POINTER;
     *ppTInfo = nullptr;
-    if (hRefType == ImportedRef)
-        return TYPE_E_LIBNOTREGISTERED;
-    if (hRefType >= m_library->library().types.size())
+    const auto &types = m_library->library().types;
+    if (hRefType & ImportedRef) {
+        const auto &impls = type().implTypes;
+        const HREFTYPE index = hRefType & ~ImportedRef;
+        if (index >= impls.size() || !impls[index].imported)
+            return TYPE_E_ELEMENTNOTFOUND;
+        return importedTypeInfo(impls[index], ppTInfo);
+    }
+    const bool vtableView = hRefType & VtableViewRef;
+    const HREFTYPE index = hRefType & ~VtableViewRef;
+    if (index >= types.size())
+        return TYPE_E_ELEMENTNOTFOUND;
+    if (vtableView &&
+        (types[index].kind != TypeLibrary::Dispatch || !(types[index].flags & TYPEFLAG_FDUAL)))
         return TYPE_E_ELEMENTNOTFOUND;
     return runAllocating([&] {
-        *ppTInfo = create(*m_library, int(hRefType)).detach();
+        *ppTInfo = create(*m_library, int(index), vtableView).detach();
         return S_OK;
+    });
+}
+
+HRESULT TypeInfoObject::importedTypeInfo(const TypeLibrary::ImplType &impl, ITypeInfo **ppTInfo)
+{
+    // No registry of type libraries to load another from: only the standard one resolves.
+    const auto &imports = m_library->library().imports;
+    if (impl.importIndex < 0 || std::size_t(impl.importIndex) >= imports.size() ||
+        !StandardTypeLibrary::isImport(imports[std::size_t(impl.importIndex)]))
+        return TYPE_E_LIBNOTREGISTERED;
+    return runAllocating([&]() -> HRESULT {
+        const std::shared_ptr<const TypeLibrary> standard = StandardTypeLibrary::library();
+        if (!standard)
+            return TYPE_E_LIBNOTREGISTERED;
+        const ComPtr<TypeLibraryObject> lib = TypeLibraryObject::create(standard);
+        if (impl.importedIndex >= 0)
+            return lib->GetTypeInfo(UINT(impl.importedIndex), ppTInfo);
+        return lib->GetTypeInfoOfGuid(impl.guid, ppTInfo);
     });
 }
 

@@ -22,11 +22,16 @@ class TypeLibraryObject;
 class TypeInfoObject final : public ComObject<TypeInfoObject, ITypeInfo>
 {
 public:
-    static ComPtr<ITypeInfo> create(TypeLibraryObject &library, int typeIndex);
+    // With vtableView, a dual interface's view as TKIND_INTERFACE, beside the dispatch view
+    // its library records.
+    static ComPtr<ITypeInfo> create(TypeLibraryObject &library, int typeIndex,
+                                    bool vtableView = false);
 
-    // The reference GetRefTypeOfImplType gives for a type of another library: there is no
-    // registry of libraries to load it from.
+    // References that GetRefTypeOfImplType gives besides a type index of the same library:
+    // the implemented type of that index when it is another library's, and a dual
+    // interface's vtable view.
     static constexpr HREFTYPE ImportedRef = 0x80000000;
+    static constexpr HREFTYPE VtableViewRef = 0x40000000;
 
     // IUnknown
     static const IID &interfaceId();
@@ -58,15 +63,18 @@ private:
     friend class ComObject<TypeInfoObject, ITypeInfo>; // deletes through the destructor
     struct FuncDescBlock;
 
-    TypeInfoObject(TypeLibraryObject &library, int typeIndex);
+    TypeInfoObject(TypeLibraryObject &library, int typeIndex, bool vtableView);
     ~TypeInfoObject();
 
     const TypeLibrary::Type &type() const;
     const TypeLibrary::Function *function(MEMBERID memid) const;
     int pointerScale() const;
+    bool isDual() const;
+    HRESULT importedTypeInfo(const TypeLibrary::ImplType &impl, ITypeInfo **ppTInfo);
 
     const ComPtr<TypeLibraryObject> m_library;
     const int m_index;
+    const bool m_vtableView;
     // What GetTypeAttr and GetFuncDesc handed out, until given back.
     std::mutex m_mutex;
     std::map<const TYPEATTR *, std::unique_ptr<TYPEATTR>> m_typeAttrs;

@@ -11,8 +11,9 @@ namespace ole {
 // Reads a type library in the standard compound format (the "MSFT" layout), and makes the
 // few in-place edits a build step needs. Only what this system checks is decoded: library
 // attributes, imported libraries, types with their implemented types, functions and
-// parameters. A file that is not such a library, or whose offsets point outside it, is
-// rejected with a RuntimeError.
+// parameters. A file that is not such a library, whose offsets point outside it, or that
+// describes more than its size can hold, is rejected with a RuntimeError (error 5, "Not a
+// valid type library: ..."); memory and time stay proportionate to the file's size.
 class TypeLibrary
 {
 public:
@@ -57,7 +58,9 @@ public:
         QString name;  // of a type in this library; empty for an imported one
         GUID guid{};
         bool imported = false;
-        int typeIndex = -1; // in types, for one of this library
+        int typeIndex = -1;     // in types, for one of this library
+        int importIndex = -1;   // in imports, for an imported one
+        int importedIndex = -1; // its index there, when the library names it so, not by guid
     };
     struct Type
     {
@@ -71,8 +74,8 @@ public:
         WORD minorVersion = 0;
         std::vector<ImplType> implTypes;
         std::vector<Function> functions;
-        int vtableSize = 0;   // bytes, in the library's pointer size (see sysKind)
-        int recordOffset = 0; // where its record lies in the file
+        int vtableSize = 0;         // bytes, in the library's pointer size (see sysKind)
+        qsizetype recordOffset = 0; // where its record lies in the file
     };
     struct Import
     {
@@ -107,6 +110,12 @@ public:
     // Moves a type to another index, shifting those between; every reference to a type of
     // this library follows it.
     void moveType(const QString &typeName, int newIndex);
+    // Gives a dispatch interface that records no base the imported IDispatch as its base, and
+    // IDispatch's seven slots as its table.
+    void setDispatchBase(const QString &typeName);
+    // Sets the creation time the IDL compiler stamps into a library (its custom data) to the
+    // given time, so that the same source gives the same bytes.
+    void setCreationTime(std::int64_t secondsSince1970);
     const QByteArray &data() const { return m_data; }
 
 private:
@@ -115,16 +124,20 @@ private:
     void put32(qsizetype offset, std::int32_t value);
     qsizetype segment(int index) const;
     qsizetype segmentLength(int index) const;
-    QString nameAt(std::int32_t offset) const;
-    QString stringAt(std::int32_t offset) const;
+    QString nameAt(std::int32_t offset);
+    QString stringAt(std::int32_t offset);
+    void spendText(qsizetype length);
     GUID guidAt(std::int32_t offset) const;
     TypeDesc typeDesc(std::int32_t dataType) const;
     void parse();
+    void reparse();
     Type &typeNamed(const QString &typeName);
 
     QByteArray m_data;
     qsizetype m_segDir = 0;
+    qsizetype m_textBudget = 0;
     std::vector<std::int32_t> m_typeOffsets;
+    std::vector<qsizetype> m_importOffsets; // of each import's entry in its segment
 };
 
 constexpr DWORD TYPEFLAG_FAPPOBJECT = 0x1;

@@ -1,5 +1,7 @@
 #include "StrimletFixture.h"
 
+#include <functional>
+
 namespace {
 
 constexpr QRgb White = 0xFFFFFF;
@@ -129,6 +131,57 @@ TEST_F(StrimletLooks, DisabledCaptionIsGreyOverWhiteShadow)
     // Never hot, so its picture stays embossed.
     move(180);
     EXPECT_EQ(boxPixel(grab(), 3, 8, 8), shadow);
+}
+
+// However a disabled item was laid out, its grey caption stands over its white shadow: no
+// grey pixel the caption draws on its own is covered by the shadow.
+TEST_F(StrimletLooks, DisabledItemsShadowIsBehindItsCaptionAfterEveryStep)
+{
+    auto checkEngraved = [&](int n) {
+        auto &shadow = bar->x_Shadow()(n);
+        ASSERT_TRUE(shadow.Visible());
+        const QImage engraved = grab();
+        shadow.setVisible(false);
+        const QImage alone = grab();
+        shadow.setVisible(true);
+        const QRect rect = bar->x_text()(n).pixelRect();
+        int grey = 0, covered = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (at(alone, x, y) == Grey) {
+                    ++grey;
+                    covered += at(engraved, x, y) != Grey;
+                }
+        EXPECT_GT(grey, 0);
+        EXPECT_EQ(covered, 0);
+        EXPECT_TRUE(captionColours(engraved, n).contains(White));
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<int()> run; // gives the item it laid out
+    };
+    const Step steps[] = {
+        {"EditItem",
+         [&] {
+             bar->x_image()(2).setEnabled(false);
+             bar->EditItem(2, QStringLiteral("Edited"), QStringLiteral("k2"), iconPath());
+             return 2;
+         }},
+        {"AddItem with the template disabled",
+         [&] {
+             bar->x_image()(0).setEnabled(false);
+             bar->AddItem(QStringLiteral("Added"), QStringLiteral("k4"), iconPath());
+             return 4;
+         }},
+        {"RefreshItems", [&] {
+             bar->RefreshItems();
+             return 4;
+         }}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        checkEngraved(step.run());
+    }
 }
 
 TEST_F(StrimletLooks, RefreshWhileHotKeepsTheBevelAndShowsTheRestingPicture)

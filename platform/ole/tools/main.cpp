@@ -1,9 +1,12 @@
 // Build-time helper for server libraries:
 //   oletool patch-typelib <in.tlb> <out.tlb> [--type <name> <major.minor> <flags>]... [--move
 //   <name> <index>]...
-//                         [--unname-retvals <name>]...
+//                         [--unname-retvals <name>]... [--dispatch-base <name>]...
+//                         [--build-time <seconds since 1970>]
 //       sets what the IDL compiler cannot express: a dispinterface's version and flags, the
-//       place of a type that a class names before its definition, unnamed retval parameters.
+//       place of a type that a class names before its definition, unnamed retval parameters,
+//       a dispinterface's base IDispatch; and replaces the compiler's build time, so that a
+//       build from the same source gives the same bytes.
 //   oletool version-block <out.bin> <file version a.b.c.d> <product version a.b.c.d>
 //   [<key>=<text>]... oletool resources <out.cpp> [<TYPE>:<id>:<file>[:<skip bytes>]]...
 //       writes a source file that puts the resources into the library's ".ole_resources" section.
@@ -63,6 +66,14 @@ int patchTypeLib(const QStringList &args)
             i += 2;
         } else if (args[i] == QLatin1String("--unname-retvals") && i + 1 < args.size()) {
             lib.clearRetvalNames(args[++i]);
+        } else if (args[i] == QLatin1String("--dispatch-base") && i + 1 < args.size()) {
+            lib.setDispatchBase(args[++i]);
+        } else if (args[i] == QLatin1String("--build-time") && i + 1 < args.size()) {
+            bool ok = false;
+            const qlonglong seconds = args[++i].toLongLong(&ok);
+            if (!ok)
+                return 2;
+            lib.setCreationTime(seconds);
         } else {
             return 2;
         }

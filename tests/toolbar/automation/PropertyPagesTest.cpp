@@ -50,8 +50,7 @@ protected:
     }
     General &general()
     {
-        return *static_cast<General *>(
-            static_cast<ole::PropertyPage *>(frame->pageWindow(1)));
+        return *static_cast<General *>(static_cast<ole::PropertyPage *>(frame->pageWindow(1)));
     }
     Buttons &buttons()
     {
@@ -64,11 +63,6 @@ protected:
         image.fill(colour);
         EXPECT_TRUE(image.save(path, "BMP"));
         return path;
-    }
-    void press(QWidget *w, Qt::Key key, const QString &text = QString())
-    {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &down);
     }
 
     QTemporaryDir dir;
@@ -197,15 +191,34 @@ TEST_F(PropertyPages, RefusedPictureEndsTheApplyAndIsShown)
 TEST_F(PropertyPages, PathBoxOnlyEmptiesOnBackspaceOrDelete)
 {
     const QString back = picture(Qt::red);
-    for (Qt::Key eraser : {Qt::Key_Backspace, Qt::Key_Delete}) {
+    struct Row
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+        bool empties;
+    };
+    // Qt's "." is 46, the platform's Delete; the rule is the platform's.
+    const Row rows[] = {{"x", Qt::Key_X, Qt::NoModifier, "x", false},
+                        {"space", Qt::Key_Space, Qt::NoModifier, " ", false},
+                        {"period", Qt::Key_Period, Qt::NoModifier, ".", false},
+                        {"keypad decimal", Qt::Key_Period, Qt::KeypadModifier, ".", false},
+                        {"backspace", Qt::Key_Backspace, Qt::NoModifier, "", true},
+                        {"delete", Qt::Key_Delete, Qt::NoModifier, "", true},
+                        {"keypad delete", Qt::Key_Delete, Qt::KeypadModifier, "", true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
         let(DISPID_BackPic, ole::Variant::text(back));
         openFrame();
         General &page = general();
-        press(page.Text1, Qt::Key_X, QStringLiteral("x"));
-        press(page.Text1, Qt::Key_Space, QStringLiteral(" "));
-        EXPECT_EQ(page.Text1->text(), back);
-        EXPECT_FALSE(page.Changed());
-        press(page.Text1, eraser);
+        QKeyEvent down(QEvent::KeyPress, row.key, row.modifiers, QString::fromLatin1(row.text));
+        QApplication::sendEvent(page.Text1, &down);
+        if (!row.empties) {
+            EXPECT_EQ(page.Text1->text(), back);
+            EXPECT_FALSE(page.Changed());
+            continue;
+        }
         EXPECT_EQ(page.Text1->text(), QString());
         EXPECT_TRUE(page.Changed());
         ASSERT_TRUE(frame->Apply());
@@ -261,22 +274,25 @@ TEST_F(ButtonsPage, EmptyToolbarOnlyInserts)
 {
     openFrame();
     Buttons &page = buttons();
-    for (QWidget *w : std::initializer_list<QWidget *>{page.Text1, page.Text2, page.txtPic,
-                                                       page.ButNxt, page.ButPrv, page.Command3,
-                                                       page.ItmEnabled})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{page.Text1, page.Text2, page.txtPic, page.ButNxt,
+                                          page.ButPrv, page.Command3, page.ItmEnabled})
         EXPECT_FALSE(w->isEnabled());
     EXPECT_EQ(page.Label2->text(), QString());
     EXPECT_TRUE(page.Command2->isEnabled());
 
+    EXPECT_FALSE(frame->applyButton()->isEnabled());
     page.Command2->click();
     EXPECT_EQ(page.Label2->text(), QStringLiteral("1 of 1"));
     EXPECT_EQ(page.ButIndex, 1);
     EXPECT_TRUE(page.Text1->isEnabled());
     EXPECT_TRUE(page.ItmEnabled->isChecked());
     EXPECT_FALSE(page.Command3->isEnabled());
+    // Ticking the box in code raised its Click, which marks the page changed.
+    EXPECT_TRUE(page.Changed());
+    EXPECT_TRUE(frame->applyButton()->isEnabled());
 
     // Applying blank editors adds a blank, enabled item; the page keeps showing it.
-    page.setChanged(true);
     ASSERT_TRUE(frame->Apply());
     ASSERT_EQ(bar->NumberItems(), 1);
     EXPECT_EQ(bar->ItemSlots(1).Caption, QString());

@@ -1,6 +1,8 @@
 #include <Bstr.h>
 #include <ComPtr.h>
+#include <Guid.h>
 #include <LibraryResources.h>
+#include <TypeInfoObject.h>
 #include <TypeLibrary.h>
 #include <Variant.h>
 
@@ -9,6 +11,8 @@
 #include "StrimletIdentity.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -78,6 +82,31 @@ DISPID controlMemberId(IDispatch *object, const QString &name)
     EXPECT_EQ(object->GetIDsOfNames(GUID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK)
         << qPrintable(name);
     return id;
+}
+
+// IDispatch as the standard library describes it: four functions over IUnknown's three.
+void expectIDispatch(ITypeInfo *base)
+{
+    ASSERT_NE(base, nullptr);
+    const TypeAttrPtr attr = typeAttr(base);
+    ASSERT_TRUE(attr);
+    EXPECT_TRUE(attr->guid == IID_IDispatch);
+    EXPECT_EQ(attr->typekind, TKIND_INTERFACE);
+    EXPECT_EQ(attr->cFuncs, 4);
+    EXPECT_EQ(attr->cbSizeVft, 7 * sizeof(void *));
+    EXPECT_EQ(nameOf(base), QStringLiteral("IDispatch"));
+    EXPECT_EQ(namesOf(base, funcDesc(base, 3)->memid).value(0), QStringLiteral("Invoke"));
+    const ole::ComPtr<ITypeInfo> unknown = implemented(base, 0);
+    ASSERT_TRUE(unknown);
+    EXPECT_TRUE(typeAttr(unknown.get())->guid == IID_IUnknown);
+    ole::ComPtr<ITypeLib> lib;
+    ASSERT_EQ(base->GetContainingTypeLib(lib.put(), nullptr), S_OK);
+    TLIBATTR *libAttr = nullptr;
+    ASSERT_EQ(lib->GetLibAttr(&libAttr), S_OK);
+    EXPECT_EQ(ole::guidToString(libAttr->guid),
+              QStringLiteral("{00020430-0000-0000-C000-000000000046}"));
+    EXPECT_EQ(libAttr->wMajorVerNum, 2);
+    lib->ReleaseTLibAttr(libAttr);
 }
 
 // The property pages' classes and the dual interfaces they serve.
@@ -163,14 +192,58 @@ TEST_F(StrimletTypeInformation, ControlDescribesItsDualInterface)
     EXPECT_EQ(attr->memidDestructor, MEMBERID_NIL);
     EXPECT_EQ(nameOf(info.get()), QStringLiteral("_Strimlet"));
 
-    // Its base is IDispatch from the standard library, which is not registered here.
+    // Its base is IDispatch from the standard library.
     INT flags = -1;
     EXPECT_EQ(info->GetImplTypeFlags(0, &flags), S_OK);
     EXPECT_EQ(flags, 0);
-    HREFTYPE base = 0;
-    ASSERT_EQ(info->GetRefTypeOfImplType(0, &base), S_OK);
+    expectIDispatch(implemented(info.get(), 0).get());
+}
+
+TEST_F(StrimletTypeInformation, DualInterfaceServesItsVtableView)
+{
+    HREFTYPE ref = 0;
+    ASSERT_EQ(info->GetRefTypeOfImplType(UINT(-1), &ref), S_OK);
+    ole::ComPtr<ITypeInfo> view;
+    ASSERT_EQ(info->GetRefTypeInfo(ref, view.put()), S_OK);
+    ASSERT_TRUE(view);
+    const TypeAttrPtr dispatchAttr = typeAttr(info.get());
+    const TypeAttrPtr attr = typeAttr(view.get());
+    ASSERT_TRUE(attr && dispatchAttr);
+    EXPECT_EQ(attr->typekind, TKIND_INTERFACE);
+    EXPECT_TRUE(attr->guid == IID__Strimlet);
+    EXPECT_EQ(attr->wTypeFlags, dispatchAttr->wTypeFlags);
+    EXPECT_EQ(attr->cFuncs, dispatchAttr->cFuncs);
+    EXPECT_EQ(attr->cbSizeVft, dispatchAttr->cbSizeVft);
+    EXPECT_EQ(nameOf(view.get()), QStringLiteral("_Strimlet"));
+    // The same slots, for callers that bind to the table.
+    for (UINT i = 0; i < attr->cFuncs; ++i) {
+        const FuncDescPtr a = funcDesc(view.get(), i), b = funcDesc(info.get(), i);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->memid, b->memid);
+        EXPECT_EQ(a->oVft, b->oVft);
+        EXPECT_EQ(a->funckind, FUNC_PUREVIRTUAL);
+    }
+    ASSERT_EQ(attr->cImplTypes, 1);
+    expectIDispatch(implemented(view.get(), 0).get());
+    UINT index = 99;
+    ole::ComPtr<ITypeLib> lib;
+    ASSERT_EQ(view->GetContainingTypeLib(lib.put(), &index), S_OK);
+    EXPECT_EQ(index, 0u);
+
+    // Only a dual interface's dispatch view has one.
+    EXPECT_EQ(view->GetRefTypeOfImplType(UINT(-1), &ref), TYPE_E_ELEMENTNOTFOUND);
+    ole::ComPtr<IProvideClassInfo> provider;
+    ASSERT_EQ(control->QueryInterface(IID_IProvideClassInfo, provider.putVoid()), S_OK);
+    ole::ComPtr<ITypeInfo> coclass;
+    ASSERT_EQ(provider->GetClassInfo(coclass.put()), S_OK);
+    EXPECT_EQ(coclass->GetRefTypeOfImplType(UINT(-1), &ref), TYPE_E_ELEMENTNOTFOUND);
+    const ole::ComPtr<ITypeInfo> events = implemented(coclass.get(), 1);
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->GetRefTypeOfImplType(UINT(-1), &ref), TYPE_E_ELEMENTNOTFOUND);
     ITypeInfo *sentinel = reinterpret_cast<ITypeInfo *>(1);
-    EXPECT_EQ(info->GetRefTypeInfo(base, &sentinel), TYPE_E_LIBNOTREGISTERED);
+    // A vtable-view reference to a type that is not dual names nothing.
+    EXPECT_EQ(info->GetRefTypeInfo(ole::TypeInfoObject::VtableViewRef | 1, &sentinel),
+              TYPE_E_ELEMENTNOTFOUND);
     EXPECT_EQ(sentinel, nullptr);
 }
 
@@ -342,6 +415,10 @@ TEST_F(StrimletTypeInformation, ClassInfoLeadsToTheDefaultEventInterface)
     ASSERT_TRUE(eventAttr);
     EXPECT_TRUE(eventAttr->guid == DIID___Strimlet);
     EXPECT_EQ(eventAttr->typekind, TKIND_DISPATCH);
+    // A dispatch interface derives from IDispatch and has its seven slots.
+    ASSERT_EQ(eventAttr->cImplTypes, 1);
+    EXPECT_EQ(eventAttr->cbSizeVft, 7 * sizeof(void *));
+    expectIDispatch(implemented(events.get(), 0).get());
     EXPECT_EQ(nameOf(events.get()), QStringLiteral("__Strimlet"));
     struct Row
     {
@@ -546,6 +623,74 @@ TEST_F(StrimletTypeInformation, HeldTypeInformationKeepsTheLibraryLoaded)
     EXPECT_EQ(canUnload(), S_FALSE);
     lib.reset();
     EXPECT_EQ(canUnload(), S_OK);
+}
+
+// A library file whose type library was damaged or replaced after the build: the control
+// still works, and describes nothing rather than crashing or exhausting memory.
+TEST(StrimletDamagedLibraryFile, AnswersWithNoTypeInformation)
+{
+    QFile original(QStringLiteral(STRIMLET_LIBRARY));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray file = original.readAll();
+    const auto typeLibrary = ole::libraryResourceIn(file, QStringLiteral("TYPELIB"), 1);
+    ASSERT_TRUE(typeLibrary);
+    const qsizetype at = file.indexOf(*typeLibrary);
+    ASSERT_GT(at, 0);
+    const ole::TypeLibrary parsed(*typeLibrary);
+    const QByteArray libid(reinterpret_cast<const char *>(&LIBID_StrimletProj), 16);
+    const qsizetype libidAt = typeLibrary->indexOf(libid);
+    ASSERT_GT(libidAt, 0);
+
+    struct Row
+    {
+        const char *name;
+        std::function<void(QByteArray &)> damage; // on the type library's bytes
+    };
+    const Row rows[] = {
+        {"no longer a type library", [](QByteArray &t) { t[0] = 'X'; }},
+        {"more types than the file holds",
+         [](QByteArray &t) {
+             const std::int32_t count = 0xFFFF;
+             std::memcpy(t.data() + 32, &count, 4);
+         }},
+        {"a type of a kind there is none of",
+         [&](QByteArray &t) { t[parsed.types[0].recordOffset] = 0x0C; }},
+        {"another library's", [&](QByteArray &t) { t[libidAt] = char(t[libidAt] ^ 0x55); }},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray damaged = *typeLibrary;
+        row.damage(damaged);
+        QByteArray copy = file;
+        copy.replace(at, damaged.size(), damaged);
+        // A file of its own name, so that it loads apart from the intact library.
+        const QString path = dir.filePath(QStringLiteral("libdamaged%1.so").arg(++n));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(copy), copy.size());
+        out.close();
+        void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        auto entry = reinterpret_cast<DllGetClassObjectFunc>(dlsym(handle, "DllGetClassObject"));
+        ASSERT_NE(entry, nullptr);
+        ole::ComPtr<IClassFactory> factory;
+        ASSERT_EQ(entry(CLSID_Strimlet, IID_IClassFactory, factory.putVoid()), S_OK);
+        ole::ComPtr<IDispatch> control;
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, control.putVoid()), S_OK);
+        UINT count = 7;
+        EXPECT_EQ(control->GetTypeInfoCount(&count), S_OK);
+        EXPECT_EQ(count, 0u);
+        ITypeInfo *sentinel = reinterpret_cast<ITypeInfo *>(1);
+        EXPECT_EQ(control->GetTypeInfo(0, LOCALE_USER_DEFAULT, &sentinel), DISP_E_BADINDEX);
+        EXPECT_EQ(sentinel, nullptr);
+        EXPECT_EQ(controlMemberId(control.get(), QStringLiteral("AddItem")), DISPID_AddItem);
+        control.reset();
+        factory.reset();
+        // The library stays loaded: its objects may still be referenced by the process.
+    }
 }
 
 // The test program links the control's code without its library file's resources; an object

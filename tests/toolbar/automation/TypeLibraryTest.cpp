@@ -112,10 +112,14 @@ TEST_F(StrimletTypeLibrary, ClassesImplementTheirInterfaces)
         EXPECT_EQ(t->implTypes[0].name, QLatin1Char('_') + QLatin1String(page));
         EXPECT_EQ(t->implTypes[0].flags, ole::IMPLTYPEFLAG_FDEFAULT);
     }
-    for (const char *dual : {"_Strimlet", "_Buttons", "_About", "_General"}) {
+    // The dual interfaces and the event interface derive from the imported IDispatch.
+    for (const char *dual : {"_Strimlet", "_Buttons", "_About", "_General", "__Strimlet"}) {
+        SCOPED_TRACE(dual);
         const auto *t = lib().find(QLatin1String(dual));
         ASSERT_EQ(t->implTypes.size(), 1u);
         EXPECT_TRUE(t->implTypes[0].imported);
+        ASSERT_EQ(t->implTypes[0].importIndex, 0);
+        EXPECT_EQ(lib().imports[0].file, QStringLiteral("stdole2.tlb"));
         EXPECT_EQ(ole::guidToString(t->implTypes[0].guid),
                   QStringLiteral("{00020400-0000-0000-C000-000000000046}"));
     }
@@ -195,6 +199,7 @@ TEST_F(StrimletTypeLibrary, EventAndPageInterfaces)
 {
     const auto *events = lib().find(QStringLiteral("__Strimlet"));
     ASSERT_TRUE(events);
+    EXPECT_EQ(events->vtableSize, 7 * 4) << "IDispatch's slots, 32-bit";
     struct Row
     {
         const char *name;

@@ -177,6 +177,14 @@ protected:
         sqlite3_close(db);
         return rows;
     }
+    void execute(const QString &path, const char *sql)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
     // Where in the main window a pixel of the given colour is shown, if anywhere.
     std::optional<QPoint> findColour(QRgb colour)
     {
@@ -254,9 +262,16 @@ TEST_F(InstalledCopyE2e, TheUserWorksOnAPrivateCopyOfTheDatabases)
         }
     }
 
+    // A newer delivered file, as an update of the installation brings, replaces no one's copy.
+    stop();
+    setWritable(true);
+    execute(programFolder + u"/url.mdb"_s,
+            "INSERT INTO tURL (Title, URL) VALUES ('Newer', 'http://newer.example/')");
+    setWritable(false);
+    deliveredDigest = digest(programFolder + u"/url.mdb"_s);
+
     // A second start works on the same copy: the search finds the bookmark, and a double-click
     // on the line found opens it.
-    stop();
     start();
     showMainWindowWithABrowser();
     ASSERT_FALSE(x.hasPage(pageUrl, u"Capture me"_s));

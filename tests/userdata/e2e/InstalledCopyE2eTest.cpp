@@ -77,6 +77,9 @@ protected:
 
         home = x.configHome();
         ASSERT_TRUE(QDir(home).mkpath(u"run"_s));
+        // The settings the session wrote, with the modes an earlier version gave them.
+        ::chmod(QFile::encodeName(home + u"/KZR"_s).constData(), 0755);
+        ::chmod(QFile::encodeName(home + u"/KZR/moKZR3.ini"_s).constData(), 0644);
         if (::geteuid() == 0) {
             forEachUnder(home, [](const QString &path) {
                 ::lchown(QFile::encodeName(path).constData(), kUser, kUser);
@@ -223,6 +226,11 @@ TEST_F(InstalledCopyE2e, TheUserWorksOnAPrivateCopyOfTheDatabases)
 
     start();
     showMainWindowWithABrowser();
+    // After the first start: the class registry and the instance lock are the user's alone.
+    EXPECT_EQ(modeOf(home + u"/ole"_s), 0700);
+    EXPECT_EQ(modeOf(home + u"/ole/classes.json"_s), 0600);
+    EXPECT_EQ(modeOf(home + u"/KZR"_s), 0700);
+    EXPECT_EQ(modeOf(home + u"/KZR/running.lock"_s), 0600);
     QString main = mainWindow();
     x.click(main, kAddressBox.x(), kAddressBox.y());
     x.key(main, u"ctrl+a"_s);
@@ -250,16 +258,14 @@ TEST_F(InstalledCopyE2e, TheUserWorksOnAPrivateCopyOfTheDatabases)
 
     EXPECT_EQ(digest(programFolder + u"/url.mdb"_s), deliveredDigest);
     EXPECT_EQ(rowsOf(programFolder + u"/url.mdb"_s), QStringList());
-    if (::geteuid() == 0) {
-        // One person's data: no one else may enter the folders or read the files.
-        for (const QString &folder :
-             {home + u"/KZR"_s, home + u"/ole"_s, home + u"/.local/share/KZR"_s}) {
-            EXPECT_EQ(modeOf(folder), 0700) << qPrintable(folder);
-            const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-            EXPECT_FALSE(files.isEmpty()) << qPrintable(folder);
-            for (const QString &file : files)
-                EXPECT_EQ(modeOf(folder + u'/' + file), 0600) << qPrintable(file);
-        }
+    // After the saves: one person's data, no one else may enter the folders or read the files.
+    for (const QString &folder :
+         {home + u"/KZR"_s, home + u"/ole"_s, home + u"/.local/share/KZR"_s}) {
+        EXPECT_EQ(modeOf(folder), 0700) << qPrintable(folder);
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_FALSE(files.isEmpty()) << qPrintable(folder);
+        for (const QString &file : files)
+            EXPECT_EQ(modeOf(folder + u'/' + file), 0600) << qPrintable(file);
     }
 
     // A newer delivered file, as an update of the installation brings, replaces no one's copy.

@@ -1,12 +1,12 @@
 #include "DatabaseLookup.h"
 
-#include "App.h"
 #include "Clipboard.h"
 #include "DBEngine.h"
 #include "EditorForms.h"
 #include "GlobalForms.h"
 #include "MDIForm1.h"
 #include "MsgBox.h"
+#include "PageDatabaseFile.h"
 #include "ResumeNext.h"
 #include "RuntimeError.h"
 #include "Screen.h"
@@ -161,7 +161,7 @@ void DatabaseLookup::search(const QString &file, const QString &column, const QS
 {
     List1->clear();
     try {
-        auto db = dao::DBEngine::instance().OpenDatabase(App::Path() + file);
+        auto db = dao::DBEngine::instance().OpenDatabase(PageDatabaseFile::path(file));
         // The search text is a parameter value: its pattern characters keep their meaning,
         // nothing in it reaches the query text.
         auto rs = db->OpenRecordset(kSearchQuery.arg(column), dao::dbOpenDynaset,
@@ -197,7 +197,7 @@ void DatabaseLookup::Command5_Click()
 void DatabaseLookup::addPage(const QString &file, const QString &query, bool withText)
 {
     try {
-        auto db = dao::DBEngine::instance().OpenDatabase(App::Path() + file);
+        auto db = dao::DBEngine::instance().OpenDatabase(PageDatabaseFile::path(file));
         auto rs = db->OpenRecordset(query, dao::dbOpenDynaset);
         rs->AddNew();
         // Read at this moment; with no browser window this fails and the new row is dropped.

@@ -1,8 +1,8 @@
 #include "RecordEditor.h"
 
-#include "App.h"
 #include "DBEngine.h"
 #include "MsgBox.h"
+#include "PageDatabaseFile.h"
 #include "ResumeNext.h"
 #include "RuntimeError.h"
 #include "Screen.h"
@@ -222,7 +222,9 @@ void RecordEditor::setBoxText(int index, const QString &text)
 void RecordEditor::Form_Load()
 {
     std::unique_ptr<dao::Database> db;
-    resumeNext([&] { db = dao::DBEngine::instance().OpenDatabase(App::Path() + m_design.file); });
+    resumeNext([&] {
+        db = dao::DBEngine::instance().OpenDatabase(PageDatabaseFile::path(m_design.file));
+    });
     resumeNext([&] {
         if (!db)
             throw rt::RuntimeError(rt::ErrObjectNotSet);

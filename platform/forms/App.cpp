@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include "PrivateFiles.h"
 #include "TaskbarEntry.h"
 #include "Twips.h"
 
@@ -85,12 +86,15 @@ bool App::PrevInstance()
     if (!s.prevInstance) {
         const QString folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/KZR"_s;
-        QDir().mkpath(folder);
-        s.instanceLock = std::make_unique<QLockFile>(folder + u"/running.lock"_s);
+        PrivateFiles::makeFolder(folder);
+        const QString lockPath = folder + u"/running.lock"_s;
+        s.instanceLock = std::make_unique<QLockFile>(lockPath);
         s.instanceLock->setStaleLockTime(0); // only a dead holder makes a lock stale
         s.prevInstance = !s.instanceLock->tryLock(0);
         if (*s.prevInstance)
             s.instanceLock.reset();
+        else
+            PrivateFiles::restrict(lockPath);
     }
     return *s.prevInstance;
 }

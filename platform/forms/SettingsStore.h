@@ -4,18 +4,14 @@
 
 // The per-user application settings store: sections of named text values per application name.
 // Each application name is one INI file in the user's configuration folder,
-// $XDG_CONFIG_HOME/KZR/<application>.ini (~/.config when XDG_CONFIG_HOME is unset):
+// $XDG_CONFIG_HOME/KZR/<application>.ini (~/.config when XDG_CONFIG_HOME is unset), in the
+// format SettingsDocument reads and writes.
 //
-//     [section]
-//     key=value
-//
-// Backslash escapes \\ \n \r stand for themselves in names and values, \= and \] for those
-// characters in names. Lines starting with ; or # are comments. Section and key names match
-// without regard to case, as the platform's store did; their first spelling is kept.
-//
-// Every write replaces the file atomically. A missing, unreadable or damaged file reads as
-// defaults and a read never writes. A write over a damaged file first moves it aside to
-// <file>.damaged; a write that cannot read or replace the file throws rt::RuntimeError 75.
+// A missing or unreadable file reads as defaults, a line that cannot be read is skipped (the
+// other keys keep their values), and a read never writes. Every write replaces the file
+// atomically and keeps every line it does not change as it stands; the folder is the user's
+// alone (0700) and so is the file (0600). A write that cannot read or replace the file throws
+// rt::RuntimeError 75.
 class SettingsStore
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "Guid.h"
 
+#include <PrivateFiles.h>
 #include <RuntimeError.h>
 
 #include <QDir>
@@ -82,11 +83,22 @@ QJsonObject ClassRegistry::load() const
     return root;
 }
 
+void ClassRegistry::makeFolder() const
+{
+    // The user's own registry says which libraries they load: theirs alone. A registry
+    // elsewhere (a test's, a tool's) keeps the modes its folder has.
+    if (m_path == defaultPath())
+        PrivateFiles::makeFolder(QFileInfo(m_path).absolutePath());
+    else
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+}
+
 void ClassRegistry::save(const QJsonObject &root) const
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    makeFolder();
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) ||
+        (m_path == defaultPath() && !PrivateFiles::restrict(file)))
         fail(QStringLiteral("The class registry %1 cannot be written: %2")
                  .arg(m_path, file.errorString()));
     file.write(QJsonDocument(root).toJson());
@@ -97,7 +109,7 @@ void ClassRegistry::save(const QJsonObject &root) const
 
 template <typename Change> void ClassRegistry::update(Change &&change)
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    makeFolder();
     QLockFile lock(m_path + QStringLiteral(".lock"));
     if (!lock.tryLock(5000))
         fail(QStringLiteral("The class registry %1 is locked by another process").arg(m_path));

@@ -64,6 +64,7 @@ public:
 
 private:
     QJsonObject load() const;
+    void makeFolder() const;
     void save(const QJsonObject &root) const;
     template <typename Change> void update(Change &&change);
 

@@ -347,6 +347,18 @@ QString XSession::waitForPopup(const QString &windowClass, const QStringList &be
     return popup;
 }
 
+bool XSession::chooseFromMenu(const QString &window, const QString &windowClass,
+                              const QString &menuKey, const QString &itemKey)
+{
+    const QStringList before = visibleWindowsOfClass(windowClass);
+    key(window, menuKey);
+    const QString menu = waitForPopup(windowClass, before);
+    if (menu.isEmpty())
+        return false;
+    key(menu, itemKey);
+    return true;
+}
+
 bool XSession::waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer clock;

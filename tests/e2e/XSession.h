@@ -61,6 +61,10 @@ public:
     // when none came. Keys sent to it with key() reach it whether or not it has taken the
     // keyboard yet.
     QString waitForPopup(const QString &windowClass, const QStringList &before);
+    // Opens a menu of the window with its access key and, once it is mapped, chooses an item
+    // of it by the item's key. False when no menu came.
+    bool chooseFromMenu(const QString &window, const QString &windowClass, const QString &menuKey,
+                        const QString &itemKey);
 
     // Polls until the condition holds or the time is up.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ TEST(App, PrevInstanceSeesAnotherHolderOfTheUsersLock)
         TestConfigHome home;
         App::resetInstanceForTesting();
         EXPECT_FALSE(App::PrevInstance());
+        // The lock names the user's host and program: the user's alone, like the folder.
+        EXPECT_EQ(QFileInfo(home.path() + u"/KZR"_s).permissions() & 0x7077,
+                  QFile::Permissions(0x7000));
+        EXPECT_EQ(QFileInfo(home.path() + u"/KZR/running.lock"_s).permissions() & 0x7077,
+                  QFile::Permissions(0x6000));
         QLockFile other(home.path() + u"/KZR/running.lock"_s);
         EXPECT_FALSE(other.tryLock(0)) << "the first copy does not hold the lock";
         App::resetInstanceForTesting();

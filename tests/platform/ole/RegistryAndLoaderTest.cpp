@@ -61,6 +61,10 @@ TEST(ClassRegistry, RegistersFindsAndUnregisters)
     ole::ClassRegistry::TypeLibEntry lib{CLSID_Counter, QStringLiteral("1.0"),
                                          QStringLiteral("Lib"), QStringLiteral("/x/l.so"), 2};
     registry.registerTypeLib(lib);
+    // It says which libraries the user loads: the user's alone.
+    EXPECT_EQ(QFileInfo(registry.path()).permissions() & 0x7077, QFile::Permissions(0x6000));
+    EXPECT_EQ(QFileInfo(QFileInfo(registry.path()).path()).permissions() & 0x7077,
+              QFile::Permissions(0x7000));
 
     const auto found = ole::ClassRegistry().findClass(CLSID_Other);
     ASSERT_TRUE(found);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
@@ -51,13 +52,7 @@ protected:
     // Opens a menu with its access key and, once it is mapped, chooses an item of it.
     bool chooseFromMenu(const QString &menuKey, const QString &itemKey)
     {
-        const QStringList before = x.visibleWindowsOfClass(u"kzr"_s);
-        x.key(mainWindow(), menuKey);
-        const QString menu = x.waitForPopup(u"kzr"_s, before);
-        if (menu.isEmpty())
-            return false;
-        x.key(menu, itemKey);
-        return true;
+        return x.chooseFromMenu(mainWindow(), u"kzr"_s, menuKey, itemKey);
     }
     // Rows of tURL in the copy's file, columns joined by "|".
     QStringList rowsOf(const QString &file)
@@ -149,6 +144,8 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
     ASSERT_TRUE(XSession::waitFor([&] { return !rowsOf(u"url.mdb"_s).isEmpty(); }, 20000));
     EXPECT_EQ(rowsOf(u"url.mdb"_s),
               QStringList{u"Capture me|"_s + QUrl::fromLocalFile(page.fileName()).toString()});
+    // The program's folder could be written: no copy of the databases was made for the user.
+    EXPECT_FALSE(QFileInfo::exists(x.configHome() + u"/.local/share/KZR"_s));
 }
 
 } // namespace

@@ -191,6 +191,13 @@ WebBackend *WebBrowser::backend() const
     return m_backend;
 }
 
+void WebBrowser::startEngine()
+{
+    if (backendFactory() || qEnvironmentVariable("KZR_FAKE_WEB") == "1"_L1)
+        return;
+    WebEngineBackend::startEngine();
+}
+
 void WebBrowser::setBackendFactoryForTesting(BackendFactory factory)
 {
     backendFactory() = std::move(factory);

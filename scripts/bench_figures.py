@@ -21,6 +21,11 @@ def measured(run, measure, unit):
     return value
 
 
+def named(run_name, benchmark):
+    # Options such as /iterations:5 or /manual_time follow the name after a slash.
+    return run_name == benchmark or run_name.startswith(benchmark + "/")
+
+
 def main():
     with open(sys.argv[1]) as f:
         report = json.load(f)
@@ -31,7 +36,7 @@ def main():
             continue
         _, benchmark, measure, figure, unit, scale = fields
         values = [measured(b, measure, unit) for b in runs
-                  if b.get("run_name", b.get("name")) == benchmark and measure in b]
+                  if named(b.get("run_name", b.get("name", "")), benchmark) and measure in b]
         if not values:
             print(f"bench_figures: no {measure} of {benchmark} for {figure}", file=sys.stderr)
             continue

@@ -59,10 +59,22 @@ bool isSystemColorBrush(HBRUSH hbr)
 namespace {
 
 // Work rows, kept between calls so that a blit allocates nothing once they have grown.
+struct NearestColour
+{
+    std::uint32_t rgb;
+    std::uint32_t index;
+    bool valid;
+};
+
 struct Scratch
 {
     std::vector<std::uint32_t> source;
     std::vector<std::uint32_t> row;
+    // Per blit: values for the entries of an indexed source, and recent nearest entries of an
+    // indexed destination.
+    std::uint32_t table[256];
+    static constexpr unsigned RecentBits = 6;
+    NearestColour recent[1u << RecentBits];
     std::vector<std::uint32_t> &sized(std::vector<std::uint32_t> &v, std::size_t n)
     {
         if (v.size() < n)
@@ -88,12 +100,24 @@ void readSectionRow(const Bitmap &b, int y, int x0, int n, std::uint32_t *out)
 {
     const unsigned char *p = sectionRow(b, y);
     switch (b.bitsPerPixel) {
-    case 1:
-        for (int i = 0; i < n; ++i) {
+    case 1: {
+        int i = 0;
+        for (; i < n && ((x0 + i) & 7) != 0; ++i) {
+            const int x = x0 + i;
+            out[i] = (p[x >> 3] >> (7 - (x & 7))) & 1u;
+        }
+        // Whole bytes, eight pixels at a time.
+        for (; i + 8 <= n; i += 8) {
+            const unsigned byte = p[(x0 + i) >> 3];
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = (byte >> (7 - k)) & 1u;
+        }
+        for (; i < n; ++i) {
             const int x = x0 + i;
             out[i] = (p[x >> 3] >> (7 - (x & 7))) & 1u;
         }
         break;
+    }
     case 4:
         for (int i = 0; i < n; ++i) {
             const int x = x0 + i;
@@ -124,13 +148,25 @@ void writeSectionRow(Bitmap &b, int y, int x0, int n, const std::uint32_t *in)
 {
     auto *p = const_cast<unsigned char *>(sectionRow(b, y));
     switch (b.bitsPerPixel) {
-    case 1:
-        for (int i = 0; i < n; ++i) {
+    case 1: {
+        auto one = [&](int i) {
             const int x = x0 + i;
             const auto bit = static_cast<unsigned char>(0x80 >> (x & 7));
             p[x >> 3] = (in[i] & 1u) ? (p[x >> 3] | bit) : (p[x >> 3] & ~bit);
+        };
+        int i = 0;
+        for (; i < n && ((x0 + i) & 7) != 0; ++i)
+            one(i);
+        for (; i + 8 <= n; i += 8) {
+            unsigned byte = 0;
+            for (int k = 0; k < 8; ++k)
+                byte |= (in[i + k] & 1u) << (7 - k);
+            p[(x0 + i) >> 3] = static_cast<unsigned char>(byte);
         }
+        for (; i < n; ++i)
+            one(i);
         break;
+    }
     case 4:
         for (int i = 0; i < n; ++i) {
             const int x = x0 + i;
@@ -187,8 +223,17 @@ public:
             m_onValue = valueFor(dst, ddc.bkColor);
             m_offValue = valueFor(dst, ddc.textColor);
         }
-        if (src.indexed())
-            std::fill(m_table, m_table + (std::size_t(1) << src.bitsPerPixel), Unknown);
+        if (src.indexed()) {
+            const std::size_t entries = std::size_t(1) << src.bitsPerPixel;
+            std::fill(m_table, m_table + entries, Unknown);
+            // Small tables are worked out at once, so that rows are plain lookups.
+            if (entries <= 16)
+                for (std::uint32_t i = 0; i < entries; ++i)
+                    entry(i);
+        } else if (m_target == Target::Indexed) {
+            for (std::size_t i = 0; i < (std::size_t(1) << Scratch::RecentBits); ++i)
+                m_recent[i].valid = false;
+        }
     }
 
     // Row j of the rectangle: into buffer (cols values), or straight from the bitmap where its
@@ -204,7 +249,10 @@ public:
         }
         std::uint32_t *o = buffer;
         const int n = m_cols;
-        if (m_src.indexed()) {
+        if (m_src.indexed() && m_src.bitsPerPixel <= 4) {
+            for (int i = 0; i < n; ++i)
+                o[i] = m_table[in[i]];
+        } else if (m_src.indexed()) {
             for (int i = 0; i < n; ++i)
                 o[i] = entry(in[i]);
         } else if (m_src.monochrome()) {
@@ -218,15 +266,16 @@ public:
         } else if (m_target == Target::Direct) {
             return in;
         } else {
-            // Into an indexed section: neighbouring pixels mostly repeat a colour.
-            std::uint32_t last = ~in[0];
-            std::uint32_t lastValue = 0;
+            // Neighbouring pixels mostly repeat a colour.
+            std::uint32_t lastRgb = ~0u;
+            std::uint32_t lastIndex = 0;
             for (int i = 0; i < n; ++i) {
-                if (in[i] != last) {
-                    last = in[i];
-                    lastValue = m_dst.nearestIndex(colorFromArgb(last));
+                const std::uint32_t rgb = in[i] & 0x00FFFFFFu;
+                if (rgb != lastRgb) {
+                    lastRgb = rgb;
+                    lastIndex = nearest(rgb);
                 }
-                o[i] = lastValue;
+                o[i] = lastIndex;
             }
         }
         return o;
@@ -247,6 +296,16 @@ private:
         return v;
     }
 
+    // The nearest entry of an indexed destination for a colour (0x00RRGGBB); a picture has
+    // few colours, so recent answers are kept.
+    std::uint32_t nearest(std::uint32_t rgb)
+    {
+        NearestColour &r = m_recent[(rgb * 2654435761u) >> (32 - Scratch::RecentBits)];
+        if (!r.valid || r.rgb != rgb)
+            r = {rgb, m_dst.nearestIndex(colorFromArgb(rgb)), true};
+        return r.index;
+    }
+
     const Bitmap &m_src;
     const Bitmap &m_dst;
     int m_x0, m_y0, m_cols;
@@ -254,7 +313,8 @@ private:
     std::uint32_t m_srcBackground;
     COLORREF m_background;
     std::uint32_t m_onValue = 0, m_offValue = 0;
-    std::uint32_t m_table[256];
+    std::uint32_t *m_table = scratch().table;
+    NearestColour *m_recent = scratch().recent;
 };
 
 // Values in a bitmap are always within its format's mask, and so are the results of these.
@@ -554,8 +614,16 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int width, int height, UINT /*st
                 ic->color.data() + static_cast<std::size_t>(sy) * ic->width;
             const std::uint8_t *masks = ic->mask.data() + static_cast<std::size_t>(sy) * ic->width;
             std::uint32_t *d = b->values.data() + static_cast<std::size_t>(y + j) * b->width + x;
+            if (width == ic->width && !blend && !mono && useMask && useImage) {
+                // The common case: an icon at its own size through its mask.
+                for (long long i = i0; i < i1; ++i)
+                    d[i] = (d[i] & (masks[i] ? ~0u : 0u)) ^ (colors[i] & 0x00FFFFFFu);
+                continue;
+            }
+            const bool scaled = width != ic->width;
             for (long long i = i0; i < i1; ++i) {
-                const int sx = static_cast<int>(i * ic->width / width);
+                const int sx =
+                    scaled ? static_cast<int>(i * ic->width / width) : static_cast<int>(i);
                 const std::uint32_t argb = colors[sx];
                 if (blend) {
                     const unsigned a = argb >> 24;

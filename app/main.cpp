@@ -3,7 +3,6 @@
 #include "MDIForm1.h"
 #include "PersonalDetails.h"
 #include "ProgramStart.h"
-#include "WebBrowser.h"
 #include "WebEngineSetup.h"
 
 #include <QApplication>
@@ -27,7 +26,5 @@ int main(int argc, char **argv)
     MDIForm1::registerSiteDirectoryStep();
     MDIForm1::registerStartPageSteps();
     ProgramStart::begin();
-    // The engine starts behind the start-up screen, while our own windows are made.
-    WebBrowser::startEngine();
     return app.exec();
 }

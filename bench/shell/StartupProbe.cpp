@@ -55,8 +55,6 @@ int main(int argc, char **argv)
     });
 
     ProgramStart::begin();
-    // The engine starts behind the start-up screen, while our own windows are made.
-    WebBrowser::startEngine();
     QTimer::singleShot(0, [] {
         kzr::splash->Command1_Click();
         mark("loaded");

@@ -191,13 +191,6 @@ WebBackend *WebBrowser::backend() const
     return m_backend;
 }
 
-void WebBrowser::startEngine()
-{
-    if (backendFactory() || qEnvironmentVariable("KZR_FAKE_WEB") == "1"_L1)
-        return;
-    WebEngineBackend::startEngine();
-}
-
 void WebBrowser::setBackendFactoryForTesting(BackendFactory factory)
 {
     backendFactory() = std::move(factory);

@@ -49,10 +49,6 @@ public:
     // (the real engine, or the fake one when KZR_FAKE_WEB=1).
     static void setBackendFactoryForTesting(BackendFactory factory);
 
-    // Starts the real engine's profile and its helper processes now, so that the first browser
-    // made later does not wait for them; opens no page. Nothing when a stand-in engine is used.
-    static void startEngine();
-
 Q_SIGNALS:
     // Connect with direct connections: by-reference arguments are read back after emit.
     void BeforeNavigate(const QString &URL, int Flags, const QString &TargetFrameName,

@@ -3,7 +3,6 @@
 #include "NavigationPage.h"
 
 #include <QWebEngineHistory>
-#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <utility>
 
@@ -23,12 +22,6 @@ WebEngineBackend::WebEngineBackend(QWidget *parentWidget)
     connect(m_page, &QWebEnginePage::linkHovered, this,
             [this](const QString &address) { Q_EMIT linkHovered(address); });
     connect(m_page, &NavigationPage::newWindowRequested, this, &WebBackend::newWindowRequested);
-}
-
-void WebEngineBackend::startEngine()
-{
-    // The pages use the default profile; making it starts the engine's browser side.
-    QWebEngineProfile::defaultProfile();
 }
 
 WebEngineBackend::~WebEngineBackend()

@@ -14,8 +14,6 @@ class WebEngineBackend : public WebBackend
 public:
     explicit WebEngineBackend(QWidget *parentWidget);
     ~WebEngineBackend() override;
-    // Starts the engine without opening a page.
-    static void startEngine();
 
     QWidget *widget() const override;
     void load(const QUrl &url) override;

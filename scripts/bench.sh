@@ -12,11 +12,12 @@
 #   build-bench/benchbin) and KZR_BENCH_DATA (a scratch folder outside the source tree, removed
 #   afterwards). A script prints its figures as JSON lines like the above on stdout, anything
 #   else on stderr.
-# - Google Benchmark programs in build-bench/benchbin, read through the table FIGURES below:
-#   one line per figure, "program  benchmark  measure  figure  unit  scale", where benchmark is
-#   the benchmark's full name, measure is real_time or the name of one of its counters, and scale
-#   multiplies the value into unit. Each program runs once, with repetitions; a figure takes the
-#   median.
+# - Google Benchmark programs in build-bench/benchbin, read through the figure tables: every
+#   bench/**/figures.txt, one line per figure, "program  benchmark  measure  figure  unit  scale",
+#   where benchmark is the benchmark's full name (options such as /iterations:5 may follow it),
+#   measure is real_time or the name of one of its counters, and scale multiplies the value into
+#   unit (times are first put into unit when it is ns, us, ms or s). Lines starting with # are
+#   comments. Each program runs once with repetitions; a figure takes the median.
 #
 # Environment: KZR_JOBS (build jobs, default 4), KZR_BENCH_REPETITIONS (default 5),
 # KZR_BENCH_ONLY (a regular expression: only figures, programs and scripts whose name matches).
@@ -24,12 +25,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 tree=$root/build-bench
-
-FIGURES='
-paint_effects_bench  PaintDisabledStdPic_Icon32        real_time                    paint_disabled_us           us     1
-strimlet_bench       BM_PointerMoveHandlers            p99_us                       toolbar_move_p99_us         us     1
-strimlet_bench       BM_PointerMoveHandlers            most_boxes_redrawn_in_a_move toolbar_boxes_per_move_max  boxes  1
-'
 
 echo "bench.sh: building the Release tree in $tree" >&2
 cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKZR_BUILD_TESTS=OFF \
@@ -44,6 +39,8 @@ only=${KZR_BENCH_ONLY:-}
 matches() { [[ -z $only ]] || [[ $1 =~ $only ]]; }
 
 # Google Benchmark programs, each run once for all its figures.
+FIGURES=$(find "$root/bench" -name figures.txt -type f -print0 | sort -z | xargs -0 -r cat |
+  grep -v '^[[:space:]]*#' || true)
 programs=$(awk 'NF { print $1 }' <<<"$FIGURES" | sort -u)
 for program in $programs; do
   exe=$KZR_BENCH_BIN/$program

@@ -29,10 +29,11 @@ struct Table
     std::deque<std::uint32_t> freed;
 };
 
-// Storage of freed plain bitmaps, kept for bitmaps of the same size made soon after.
+// Storage of freed small plain bitmaps, kept for bitmaps of the same size made soon after.
 struct ValuePool
 {
     static constexpr std::size_t MaxKept = 32;
+    static constexpr std::size_t MaxPixels = 256 * 256;
     std::vector<std::vector<std::uint32_t>> kept;
 };
 
@@ -111,7 +112,8 @@ bool erase(const void *handle)
 Bitmap::~Bitmap()
 {
     ValuePool &pool = valuePool();
-    if (!section && values.size() > 1 && pool.kept.size() < ValuePool::MaxKept)
+    if (!section && values.size() > 1 && values.size() <= ValuePool::MaxPixels &&
+        pool.kept.size() < ValuePool::MaxKept)
         pool.kept.push_back(std::move(values));
 }
 

@@ -2,10 +2,12 @@
 
 #include "ResumeNext.h"
 
+#include "Gdi.h"
 #include "LoadPicture.h"
 #include "PaintEffects.h"
 #include "RuntimeError.h"
 #include "StrimletEvents.h"
+#include "Surface.h"
 
 #include <cmath>
 
@@ -249,8 +251,7 @@ void Strimlet::RefreshItems()
             shadow.setVisible(true);
         }
         box.clearPicture();
-        paintBackground(i);
-        paintResting(i);
+        paintRestingLook(i, false);
         box.Refresh();
     }
 }
@@ -282,8 +283,7 @@ void Strimlet::layOut(int n, const QString &caption)
     showCaptionStyle(n);
     IconBox &box = m_image(n);
     box.setLeft(L + IconOffset);
-    paintBackground(n);
-    paintResting(n);
+    paintRestingLook(n, false);
     box.setVisible(true);
     text.setVisible(true);
 }
@@ -318,8 +318,7 @@ void Strimlet::showBevel(int n, bool visible)
 
 void Strimlet::returnToRest(int n)
 {
-    paintBackground(n);
-    paintResting(n);
+    paintRestingLook(n, true);
     m_image(n).Refresh();
     showBevel(n, false);
     SetItemBevel(std::int16_t(n), 0);
@@ -352,6 +351,74 @@ void Strimlet::paintBackground(int n)
     }
     m_painter->PaintNormalStdPic(box.hDC(), 0, 0, box.ScaleWidth(), box.ScaleHeight(),
                                  picture.get(), int(std::lround(box.Left())), BackgroundSourceRow);
+}
+
+bool Strimlet::RestingLook::sameSource(const RestingLook &other) const
+{
+    return picture == other.picture && background == other.background &&
+           pictureBackColor == other.pictureBackColor && backColor == other.backColor &&
+           left == other.left && width == other.width && height == other.height;
+}
+
+Strimlet::RestingLook Strimlet::restingSource(int n) const
+{
+    const IconBox &box = m_image(n);
+    RestingLook source;
+    source.picture = m_imageTmp(n).Picture();
+    source.pictureBackColor = m_imageTmp(n).BackColor();
+    source.background = m_backPic.isEmpty() ? PicturePtr() : Picture();
+    source.backColor = BackColor();
+    source.left = int(std::lround(box.Left()));
+    source.width = box.ScaleWidth();
+    source.height = box.ScaleHeight();
+    return source;
+}
+
+bool Strimlet::restingLookIsOwn(int n) const
+{
+    // The look owes nothing to what the box showed before when the background covers the whole
+    // box: the control's colour, or a bitmap that reaches past the box on every side. An icon
+    // background is drawn through its mask and shows what was there.
+    const PicturePtr &picture = Picture();
+    if (m_backPic.isEmpty() || !picture || picture->Type() == PICTYPE_NONE)
+        return true;
+    if (picture->Type() != PICTYPE_BITMAP)
+        return false;
+    const IconBox &box = m_image(n);
+    const QSize size = pictureSize(*picture);
+    const long left = std::lround(box.Left());
+    return left >= 0 && left + box.ScaleWidth() <= size.width() &&
+           BackgroundSourceRow + box.ScaleHeight() <= size.height();
+}
+
+void Strimlet::paintRestingLook(int n, bool reuseKept)
+{
+    RestingLook &kept = m_restingLooks[slotIndex(n)];
+    const bool own = restingLookIsOwn(n);
+    RestingLook source = restingSource(n);
+    IconBox &box = m_image(n);
+    if (reuseKept && own && kept.image && kept.sameSource(source)) {
+        // Painting a colour background also sets the box's back colour.
+        const PicturePtr &background = Picture();
+        const bool colourBackground =
+            m_backPic.isEmpty() || !background || background->Type() == PICTYPE_NONE;
+        if (colourBackground && box.BackColor() != BackColor())
+            box.setBackColor(BackColor());
+        BitBlt(box.hDC(), 0, 0, source.width, source.height, kept.image->hdc(), 0, 0, SRCCOPY);
+        return;
+    }
+    paintBackground(n);
+    paintResting(n);
+    if (!own) {
+        kept = RestingLook();
+        return;
+    }
+    if (!kept.image || kept.image->width() != source.width || kept.image->height() != source.height)
+        source.image = std::make_unique<gdi::Surface>(source.width, source.height, 0);
+    else
+        source.image = std::move(kept.image);
+    BitBlt(source.image->hdc(), 0, 0, source.width, source.height, box.hDC(), 0, 0, SRCCOPY);
+    kept = std::move(source);
 }
 
 void Strimlet::paintResting(int n)

@@ -12,6 +12,10 @@
 class PaintEffects;
 class StrimletEvents;
 
+namespace gdi {
+class Surface;
+}
+
 // The flat picture-and-caption toolbar: a grip, then up to 40 item slots of equal width, each a
 // 32 x 32 picture above a centred caption, inside a one-pixel outer bevel. An item rests with its
 // picture embossed, the hot item shows its picture in colour inside a raised bevel, a pressed one
@@ -117,6 +121,7 @@ private:
     void showCaptionStyle(int n);
     void paintBackground(int n);
     void paintResting(int n);
+    void paintRestingLook(int n, bool reuseKept);
     void paintHot(int n);
     void returnToRest(int n);
     void showBevel(int n, bool visible);
@@ -130,6 +135,24 @@ private:
     std::int16_t m_hotItem = 0;
     bool m_mouseCaptured = false;
     std::unique_ptr<PaintEffects> m_painter;
+
+    // An item's resting look as last drawn, and what it was drawn from: while none of that
+    // changes, going back to rest copies it instead of embossing the picture again.
+    struct RestingLook
+    {
+        std::unique_ptr<gdi::Surface> image;
+        PicturePtr picture;
+        PicturePtr background;
+        UserControl::OleColor pictureBackColor = 0;
+        UserControl::OleColor backColor = 0;
+        int left = 0;
+        int width = 0;
+        int height = 0;
+        bool sameSource(const RestingLook &other) const;
+    };
+    RestingLook restingSource(int n) const;
+    bool restingLookIsOwn(int n) const;
+    std::array<RestingLook, MaxItems + 1> m_restingLooks;
 
     PartArray<Label> m_text;
     PartArray<Label> m_shadow;

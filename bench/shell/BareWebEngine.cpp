@@ -1,5 +1,7 @@
 // The bare program: one window with as many browser views as pages given on the command line,
 // printing "MARK shown <ns>" once the views exist and "MARK pages <ns>" once all have loaded.
+// With --hidden first, the window is hidden again at once, as kzr hides its main window at the
+// end of its load, so neither pays for drawing the pages.
 #include <QApplication>
 #include <QGridLayout>
 #include <QUrl>
@@ -22,7 +24,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    const QStringList pages = app.arguments().mid(1);
+    QStringList pages = app.arguments().mid(1);
+    const bool hidden = !pages.isEmpty() && pages.first() == QLatin1String("--hidden");
+    if (hidden)
+        pages.removeFirst();
     QWidget window;
     auto *grid = new QGridLayout(&window);
     int loaded = 0;
@@ -41,6 +46,8 @@ int main(int argc, char **argv)
     }
     window.resize(900, 700);
     window.show();
+    if (hidden)
+        window.hide();
     mark("shown");
     return app.exec();
 }

@@ -2,12 +2,18 @@
 """Start-up time and peak memory of kzr beside a bare Qt WebEngine program.
 
 Runs everything on a private Xvfb display. For each case it starts the program RUNS times
-and reports the median time from starting the process to its marks, and the peak resident
+and takes the median time from starting the process to its marks, and the peak resident
 memory of the process and all its helper processes (the engine's renderers and zygotes).
+The bare program is measured twice: with its window hidden at once, as kzr hides its main
+window at the end of its load (the fair baseline), and with its window shown.
 
-    startup_bench.py [--runs N] [--bin DIR]      (DIR: build/benchbin, the default)
+    startup_bench.py [PROGRAM_DIR] [--runs N] [--bin DIR]
+
+DIR holds the probes (default: $KZR_BENCH_BIN, else PROGRAM_DIR/../benchbin, else this
+script's folder). Figures go to stdout as JSON lines, the readable summary to stderr.
 """
 import argparse
+import json
 import os
 import select
 import signal
@@ -22,9 +28,9 @@ PAGE = """<!DOCTYPE html><html><head><title>Page {n}</title>
 <body><h1>Local page {n}</h1><p>{text}</p><table>{rows}</table></body></html>"""
 
 
-def make_pages(folder):
+def make_pages(folder, count):
     paths = []
-    for n in range(1, 8):
+    for n in range(1, count + 1):
         rows = "".join(f"<tr><td>{n}.{r}</td><td>cell {r * n}</td></tr>" for r in range(40))
         path = os.path.join(folder, f"page{n}.html")
         with open(path, "w") as f:
@@ -104,47 +110,76 @@ def run_once(command, env, wanted, settle=1.0, timeout=60.0):
     return marks, peak / 1024.0
 
 
+def figure(name, value, unit, baseline=None):
+    ratio = round(value / baseline, 3) if baseline else None
+    print(json.dumps({"figure": name, "value": round(value, 1), "unit": unit,
+                      "baseline": None if baseline is None else round(baseline, 1),
+                      "ratio": ratio}), flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("program_dir", nargs="?")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--bin", default=os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--bin")
     args = parser.parse_args()
-    probe = os.path.join(args.bin, "kzr_startup_probe")
-    bare = os.path.join(args.bin, "bare_webengine")
+    folder = args.bin or os.environ.get("KZR_BENCH_BIN")
+    if not folder and args.program_dir:
+        folder = os.path.join(args.program_dir, os.pardir, "benchbin")
+    if not folder:
+        folder = os.path.dirname(os.path.abspath(__file__))
+    probe = os.path.join(folder, "kzr_startup_probe")
+    bare = os.path.join(folder, "bare_webengine")
+    for program in (probe, bare):
+        if not os.access(program, os.X_OK):
+            print(f"startup_bench: {program} not built", file=sys.stderr)
+            return 1
 
     xvfb, display = start_xvfb()
     try:
         with tempfile.TemporaryDirectory() as folder:
-            pages = make_pages(folder)
+            pages = make_pages(folder, 13)
+            seven = pages[:7]
             base = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
             if os.geteuid() == 0:
                 base["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
             cases = [
-                ("kzr, no child window", [probe], {}, ["loaded"]),
-                ("kzr, 7 child windows", [probe], {"KZR_BENCH_PAGES": "|".join(pages)},
+                ("kzr0", "kzr, no child window", [probe], {}, ["loaded"]),
+                ("kzr7", "kzr, 7 child windows", [probe], {"KZR_BENCH_PAGES": "|".join(seven)},
                  ["loaded", "pages"]),
-                ("bare WebEngine, 7 views", [bare] + pages, {}, ["shown", "pages"]),
+                ("kzr13", "kzr, 13 child windows", [probe],
+                 {"KZR_BENCH_PAGES": "|".join(pages)}, ["loaded", "pages"]),
+                ("bare7hidden", "bare, 7 views, hidden", [bare, "--hidden"] + seven, {},
+                 ["shown", "pages"]),
+                ("bare7shown", "bare, 7 views, shown", [bare] + seven, {}, ["shown", "pages"]),
             ]
             results = {}
-            for name, command, extra, wanted in cases:
-                runs = []
-                for i in range(args.runs):
+            # Cases take turns run by run, so a change in the machine's load falls on all alike.
+            for _ in range(args.runs):
+                for key, _, command, extra, wanted in cases:
                     env = dict(base, **extra)
                     env["XDG_CONFIG_HOME"] = env["HOME"] = tempfile.mkdtemp(dir=folder)
-                    runs.append(run_once(command, env, wanted))
-                results[name] = runs
-                summary = ", ".join(
-                    f"{m}: median {statistics.median(r[0][m] for r in runs) * 1000:.0f} ms"
-                    for m in wanted)
-                peak = max(r[1] for r in runs)
-                print(f"{name:26s} {summary}; peak RSS (with helpers) {peak:.0f} MiB "
-                      f"(median {statistics.median(r[1] for r in runs):.0f})")
-            kzr7 = statistics.median(r[0]["pages"] for r in results["kzr, 7 child windows"])
-            bare7 = statistics.median(r[0]["pages"] for r in results["bare WebEngine, 7 views"])
-            kzr_rss = statistics.median(r[1] for r in results["kzr, 7 child windows"])
-            bare_rss = statistics.median(r[1] for r in results["bare WebEngine, 7 views"])
-            print(f"ratio kzr/bare, 7 pages loaded: time {kzr7 / bare7:.2f}, "
-                  f"peak RSS {kzr_rss / bare_rss:.2f}  ({args.runs} runs each)")
+                    results.setdefault(key, []).append(run_once(command, env, wanted))
+
+            def median_ms(key, mark):
+                return statistics.median(r[0][mark] for r in results[key]) * 1000
+
+            def median_rss(key):
+                return statistics.median(r[1] for r in results[key])
+
+            for key, name, _, _, wanted in cases:
+                runs = results[key]
+                summary = ", ".join(f"{m}: median {median_ms(key, m):.0f} ms" for m in wanted)
+                print(f"{name:24s} {summary}; peak RSS (with helpers) "
+                      f"{max(r[1] for r in runs):.0f} MiB (median {median_rss(key):.0f})",
+                      file=sys.stderr)
+            figure("startup_7_ms", median_ms("kzr7", "pages"), "ms",
+                   median_ms("bare7hidden", "pages"))
+            figure("startup_7_ms_vs_shown_bare", median_ms("kzr7", "pages"), "ms",
+                   median_ms("bare7shown", "pages"))
+            figure("startup_0_ms", median_ms("kzr0", "loaded"), "ms")
+            figure("startup_13_ms", median_ms("kzr13", "pages"), "ms")
+            figure("rss_7_mib", median_rss("kzr7"), "MiB", median_rss("bare7hidden"))
     finally:
         xvfb.terminate()
         xvfb.wait()

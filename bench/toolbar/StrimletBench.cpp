@@ -9,7 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +95,52 @@ void BM_PointerMove(benchmark::State &state)
     state.counters["boxes_redrawn_per_move"] = double(toolbar.redraws() - before) / double(moves);
 }
 BENCHMARK(BM_PointerMove)->Arg(0)->Arg(1)->ArgName("with_paint")->Unit(benchmark::kMillisecond);
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto k = std::size_t(fraction * double(values.size() - 1) + 0.5);
+    return values[std::min(k, values.size() - 1)];
+}
+
+// Each move timed on its own, in the handlers only; the paints they ask for run between moves,
+// as the event loop runs them, and are timed apart.
+void BM_PointerMoveHandlers(benchmark::State &state)
+{
+    Toolbar toolbar;
+    std::vector<double> handlers;
+    std::vector<double> paints;
+    long long most = 0;
+    long long hotChanges = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (int i = 0; i < Moves; ++i) {
+            const long long redrawsBefore = toolbar.redraws();
+            const std::int16_t hotBefore = toolbar.bar->HotItem();
+            const auto start = std::chrono::steady_clock::now();
+            toolbar.send(QEvent::MouseMove, sweep(i), Qt::NoButton, Qt::NoButton);
+            const auto handled = std::chrono::steady_clock::now();
+            QCoreApplication::processEvents();
+            const auto painted = std::chrono::steady_clock::now();
+            const double us = std::chrono::duration<double, std::micro>(handled - start).count();
+            handlers.push_back(us);
+            paints.push_back(std::chrono::duration<double, std::micro>(painted - handled).count());
+            total += us;
+            most = std::max(most, toolbar.redraws() - redrawsBefore);
+            hotChanges += toolbar.bar->HotItem() != hotBefore;
+        }
+        state.SetIterationTime(total / 1e6);
+    }
+    state.counters["p50_us"] = percentile(handlers, 0.5);
+    state.counters["p99_us"] = percentile(handlers, 0.99);
+    state.counters["max_us"] = percentile(handlers, 1.0);
+    state.counters["paint_p99_us"] = percentile(paints, 0.99);
+    state.counters["most_boxes_redrawn_in_a_move"] = double(most);
+    state.counters["hot_changes_per_move"] = double(hotChanges) / double(handlers.size());
+}
+BENCHMARK(BM_PointerMoveHandlers)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 void BM_PressRelease(benchmark::State &state)
 {

@@ -140,6 +140,18 @@ void UserControl::Lightweight::ZOrder(int position)
     changed();
 }
 
+UserControl::Label::Label(UserControl &owner)
+    : Lightweight(owner)
+{
+    owner.m_labels.push_back(this);
+}
+
+UserControl::Label::~Label()
+{
+    auto &labels = m_owner.m_labels;
+    labels.erase(std::remove(labels.begin(), labels.end(), this), labels.end());
+}
+
 std::unique_ptr<UserControl::Label> UserControl::Label::clone() const
 {
     auto copy = std::make_unique<Label>(m_owner);
@@ -384,7 +396,9 @@ void UserControl::IconBox::setVisible(bool visible)
 void UserControl::IconBox::Refresh()
 {
     ++m_refreshCount;
-    repaint();
+    // Only the box's own pixels, shown by the paint that follows this event: painting them at
+    // once would also run the control's paint under the box, and all within the caller's handler.
+    update();
 }
 
 void UserControl::IconBox::paintEvent(QPaintEvent *)
@@ -586,10 +600,9 @@ void UserControl::mouseReleaseEvent(QMouseEvent *event)
 const UserControl::Label *UserControl::labelAt(QPoint pos) const
 {
     const Label *hit = nullptr;
-    for (const Lightweight *part : m_lightweights) {
-        const auto *label = dynamic_cast<const Label *>(part);
+    for (const Label *label : m_labels) {
         // Labels without mouse handlers let the pointer through to the surface.
-        if (!label || !label->Visible() || !label->Enabled() || !label->m_handlers ||
+        if (!label->Visible() || !label->Enabled() || !label->m_handlers ||
             !label->m_handlers->any() || !label->pixelRect().contains(pos))
             continue;
         if (!hit || label->m_z > hit->m_z)

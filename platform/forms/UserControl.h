@@ -102,10 +102,8 @@ public:
     class Label : public Lightweight
     {
     public:
-        explicit Label(UserControl &owner)
-            : Lightweight(owner)
-        {
-        }
+        explicit Label(UserControl &owner);
+        ~Label() override;
         std::unique_ptr<Label> clone() const;
 
         double Left() const { return m_left; }
@@ -318,6 +316,8 @@ private:
     QImage m_surface;
     bool m_captured = false;
     std::vector<Lightweight *> m_lightweights;
+    // The labels among them, for hit tests on every pointer move.
+    std::vector<const Label *> m_labels;
     long long m_topZ = 0;
     long long m_bottomZ = 0;
 

@@ -64,6 +64,8 @@ HDC newContext(bool screen)
     dc->screen = screen;
     Context *raw = dc.get();
     HDC h = static_cast<HDC>(insert(std::move(dc)));
+    if (!h)
+        return nullptr;
     if (!screen)
         swapSelection(raw->bitmap, stockBitmap());
     swapSelection(raw->brush, stockBrush(WHITE_BRUSH));
@@ -90,7 +92,7 @@ HBITMAP newBitmap(int width, int height, int bitsPerPixel)
     b->width = width;
     b->height = height;
     b->bitsPerPixel = bitsPerPixel;
-    b->values.assign(static_cast<std::size_t>(width) * height, 0);
+    b->allocateValues(static_cast<std::size_t>(width) * height);
     return static_cast<HBITMAP>(insert(std::move(b)));
 }
 
@@ -193,7 +195,7 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
 
 int GetObject(HGDIOBJ obj, int size, void *out)
 {
-    Bitmap *b = bitmap(obj);
+    Bitmap *b = bitmapToOverwrite(obj);
     if (!b || !out || size < static_cast<int>(sizeof(BITMAP)))
         return 0;
     BITMAP bm{};
@@ -214,7 +216,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
         return nullptr;
     int bpp = 32;
     if (!dc->screen) {
-        Bitmap *selected = bitmap(dc->bitmap);
+        Bitmap *selected = bitmapToOverwrite(dc->bitmap);
         if (selected && selected->monochrome())
             bpp = 1;
     }
@@ -490,6 +492,17 @@ PixelBuffer readPixels(HBITMAP handle)
     out.height = b->height;
     out.pixels.resize(static_cast<std::size_t>(b->width) * b->height);
     const bool alpha = b->hasAlpha && !b->section;
+    if (!b->section) {
+        const bool mono = b->monochrome();
+        for (std::size_t k = 0; k < b->values.size(); ++k) {
+            const std::uint32_t raw = b->values[k];
+            std::uint32_t v = mono ? (raw ? 0xFFFFFFFFu : 0xFF000000u) : (0xFF000000u | raw);
+            if (alpha)
+                v = (v & 0x00FFFFFFu) | (raw & 0xFF000000u);
+            out.pixels[k] = v;
+        }
+        return out;
+    }
     for (int y = 0; y < b->height; ++y)
         for (int x = 0; x < b->width; ++x) {
             std::uint32_t v = argbFromColor(b->color(x, y));

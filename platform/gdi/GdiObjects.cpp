@@ -1,17 +1,48 @@
 #include "GdiObjects.h"
 
-#include <unordered_map>
+#include <deque>
+#include <iterator>
 
 namespace gdi::detail {
 
 namespace {
 
+// Handles are 0x10000 + 4 * (generation << SlotBits | slot): small, aligned, never null, and
+// below 2^31. A freed slot waits in a queue behind many others before it is used again, with the
+// next generation, so a stale handle stays invalid for a long time. Lookups are an index and a
+// compare.
+constexpr unsigned SlotBits = 20;
+constexpr std::uint32_t SlotMask = (1u << SlotBits) - 1;
+constexpr std::uint32_t Generations = 511; // keeps every handle below 2^31
+constexpr std::uintptr_t HandleBase = 0x10000;
+constexpr std::size_t ReuseAfter = 4096; // freed slots held back before reuse
+
+struct Slot
+{
+    std::unique_ptr<Object> object;
+    std::uint32_t generation = 0;
+};
+
 struct Table
 {
-    std::unordered_map<std::uintptr_t, std::unique_ptr<Object>> objects;
-    // Small, aligned values: never null, and they fit a 32-bit handle slot.
-    std::uintptr_t next = 0x10000;
+    std::vector<Slot> slots;
+    std::deque<std::uint32_t> freed;
 };
+
+// Storage of freed small plain bitmaps, kept for bitmaps of the same size made soon after.
+struct ValuePool
+{
+    static constexpr std::size_t MaxKept = 32;
+    static constexpr std::size_t MaxPixels = 256 * 256;
+    std::vector<std::vector<std::uint32_t>> kept;
+};
+
+// Never destroyed: bitmaps still in the table at exit give their storage back to it.
+ValuePool &valuePool()
+{
+    static auto *pool = new ValuePool;
+    return *pool;
+}
 
 } // namespace
 
@@ -24,28 +55,80 @@ static Table &table()
 void *insert(std::unique_ptr<Object> object)
 {
     Table &t = table();
-    const std::uintptr_t key = t.next;
-    t.next += 4;
-    if (t.next >= 0x7FFFFFF0u)
-        t.next = 0x10000; // wrapped: skip keys still in use below
-    while (t.objects.count(t.next))
-        t.next += 4;
-    t.objects.emplace(key, std::move(object));
-    return reinterpret_cast<void *>(key);
+    std::uint32_t slot;
+    if (t.freed.size() > ReuseAfter) {
+        slot = t.freed.front();
+        t.freed.pop_front();
+    } else {
+        if (t.slots.size() > SlotMask)
+            return nullptr;
+        slot = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.emplace_back();
+    }
+    Slot &s = t.slots[slot];
+    s.object = std::move(object);
+    return reinterpret_cast<void *>(
+        HandleBase + 4 * ((static_cast<std::uintptr_t>(s.generation) << SlotBits) | slot));
 }
+
+namespace {
+
+Slot *slotOf(const void *handle)
+{
+    const auto key = reinterpret_cast<std::uintptr_t>(handle);
+    if (key < HandleBase || (key & 3u) != 0)
+        return nullptr;
+    const std::uintptr_t index = (key - HandleBase) / 4;
+    const std::uintptr_t slot = index & SlotMask;
+    Table &t = table();
+    if (slot >= t.slots.size())
+        return nullptr;
+    Slot &s = t.slots[slot];
+    if (!s.object || s.generation != (index >> SlotBits))
+        return nullptr;
+    return &s;
+}
+
+} // namespace
 
 Object *lookup(const void *handle)
 {
-    if (!handle)
-        return nullptr;
-    Table &t = table();
-    auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    return it == t.objects.end() ? nullptr : it->second.get();
+    Slot *s = slotOf(handle);
+    return s ? s->object.get() : nullptr;
 }
 
 bool erase(const void *handle)
 {
-    return table().objects.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
+    Slot *s = slotOf(handle);
+    if (!s)
+        return false;
+    s->object.reset();
+    s->generation = (s->generation + 1) % Generations;
+    Table &t = table();
+    t.freed.push_back(static_cast<std::uint32_t>(s - t.slots.data()));
+    return true;
+}
+
+Bitmap::~Bitmap()
+{
+    ValuePool &pool = valuePool();
+    if (!section && values.size() > 1 && values.size() <= ValuePool::MaxPixels &&
+        pool.kept.size() < ValuePool::MaxKept)
+        pool.kept.push_back(std::move(values));
+}
+
+void Bitmap::allocateValues(std::size_t count)
+{
+    auto &kept = valuePool().kept;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        if (it->size() == count) {
+            values = std::move(*it);
+            kept.erase(std::next(it).base());
+            blank = true;
+            return;
+        }
+    values.assign(count, 0u);
+    blank = false;
 }
 
 HBITMAP stockBitmap()
@@ -150,8 +233,9 @@ namespace gdi {
 LiveObjects liveObjects()
 {
     LiveObjects live;
-    for (const auto &[key, object] : detail::table().objects) {
-        if (object->stock)
+    for (const auto &slot : detail::table().slots) {
+        const auto &object = slot.object;
+        if (!object || object->stock)
             continue;
         switch (object->kind) {
         case detail::Kind::Context:

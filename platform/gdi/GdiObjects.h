@@ -3,6 +3,7 @@
 #include "GdiHelpers.h"
 #include "GdiTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,6 +31,7 @@ struct Bitmap : Object
         : Object(Kind::Bitmap)
     {
     }
+    ~Bitmap() override;
     int width = 0;
     int height = 0;
     int bitsPerPixel = 32; // 1 or 32 for bitmaps; 1, 4, 8, 24, 32 for sections
@@ -42,6 +44,19 @@ struct Bitmap : Object
     std::vector<unsigned char> bits;   // sections
     int stride = 0;                    // sections: bytes per row
     std::vector<COLORREF> colorTable;  // sections up to 8 bits per pixel
+    // A plain bitmap made on reused storage reads as black, but its storage is cleared only when
+    // something reads it or draws on part of it: most are overwritten whole at once.
+    bool blank = false;
+
+    // Plain bitmaps of width x height take their storage from the layer's reuse pool.
+    void allocateValues(std::size_t count);
+    void clearIfBlank()
+    {
+        if (blank) {
+            std::fill(values.begin(), values.end(), 0u);
+            blank = false;
+        }
+    }
 
     bool monochrome() const { return !section && bitsPerPixel == 1; }
     bool indexed() const { return section && bitsPerPixel <= 8; }
@@ -133,7 +148,17 @@ inline Context *context(HDC h)
 {
     return lookupAs<Context>(h, Kind::Context);
 }
+// The bitmap ready to be read or drawn on in part.
 inline Bitmap *bitmap(const void *h)
+{
+    Bitmap *b = lookupAs<Bitmap>(h, Kind::Bitmap);
+    if (b)
+        b->clearIfBlank();
+    return b;
+}
+// For a caller that may overwrite every pixel: a blank bitmap is left uncleared, and the caller
+// clears it (clearIfBlank) unless it does overwrite all of it.
+inline Bitmap *bitmapToOverwrite(const void *h)
 {
     return lookupAs<Bitmap>(h, Kind::Bitmap);
 }

@@ -3,46 +3,16 @@
 #include "GdiObjects.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 using namespace gdi::detail;
 
 namespace {
 
-std::uint32_t applyRop(unsigned rop3, std::uint32_t p, std::uint32_t s, std::uint32_t d)
+// Bit i of the code is the result for pattern (bit 2), source (bit 1), destination (bit 0).
+std::uint32_t truthTable(unsigned rop3, std::uint32_t p, std::uint32_t s, std::uint32_t d)
 {
-    switch (rop3) {
-    case 0x00:
-        return 0;
-    case 0xFF:
-        return ~0u;
-    case 0xCC:
-        return s;
-    case 0x33:
-        return ~s;
-    case 0x88:
-        return s & d;
-    case 0xEE:
-        return s | d;
-    case 0x66:
-        return s ^ d;
-    case 0x22:
-        return d & ~s;
-    case 0x44:
-        return s & ~d;
-    case 0xBB:
-        return d | ~s;
-    case 0x55:
-        return ~d;
-    case 0xF0:
-        return p;
-    case 0x5A:
-        return p ^ d;
-    case 0xAA:
-        return d;
-    default:
-        break;
-    }
-    // Bit i of the code is the result for pattern (bit 2), source (bit 1), destination (bit 0).
     std::uint32_t r = 0;
     for (unsigned i = 0; i < 8; ++i)
         if ((rop3 >> i) & 1u)
@@ -86,6 +56,287 @@ bool isSystemColorBrush(HBRUSH hbr)
 
 } // namespace
 
+namespace {
+
+// Work rows, kept between calls so that a blit allocates nothing once they have grown.
+struct NearestColour
+{
+    std::uint32_t rgb;
+    std::uint32_t index;
+    bool valid;
+};
+
+struct Scratch
+{
+    std::vector<std::uint32_t> source;
+    std::vector<std::uint32_t> row;
+    // Per blit: values for the entries of an indexed source, and recent nearest entries of an
+    // indexed destination.
+    std::uint32_t table[256];
+    static constexpr unsigned RecentBits = 6;
+    NearestColour recent[1u << RecentBits];
+    std::vector<std::uint32_t> &sized(std::vector<std::uint32_t> &v, std::size_t n)
+    {
+        if (v.size() < n)
+            v.resize(n);
+        return v;
+    }
+};
+
+Scratch &scratch()
+{
+    thread_local Scratch s;
+    return s;
+}
+
+const unsigned char *sectionRow(const Bitmap &b, int y)
+{
+    const int row = b.topDown ? y : b.height - 1 - y;
+    return b.bits.data() + static_cast<std::size_t>(row) * b.stride;
+}
+
+// Raw values of n pixels of a section row, from column x0.
+void readSectionRow(const Bitmap &b, int y, int x0, int n, std::uint32_t *out)
+{
+    const unsigned char *p = sectionRow(b, y);
+    switch (b.bitsPerPixel) {
+    case 1: {
+        int i = 0;
+        for (; i < n && ((x0 + i) & 7) != 0; ++i) {
+            const int x = x0 + i;
+            out[i] = (p[x >> 3] >> (7 - (x & 7))) & 1u;
+        }
+        // Whole bytes, eight pixels at a time.
+        for (; i + 8 <= n; i += 8) {
+            const unsigned byte = p[(x0 + i) >> 3];
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = (byte >> (7 - k)) & 1u;
+        }
+        for (; i < n; ++i) {
+            const int x = x0 + i;
+            out[i] = (p[x >> 3] >> (7 - (x & 7))) & 1u;
+        }
+        break;
+    }
+    case 4:
+        for (int i = 0; i < n; ++i) {
+            const int x = x0 + i;
+            out[i] = (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
+        }
+        break;
+    case 8:
+        for (int i = 0; i < n; ++i)
+            out[i] = p[x0 + i];
+        break;
+    case 24: {
+        const unsigned char *q = p + static_cast<std::size_t>(x0) * 3;
+        for (int i = 0; i < n; ++i, q += 3)
+            out[i] = std::uint32_t(q[0]) | (std::uint32_t(q[1]) << 8) | (std::uint32_t(q[2]) << 16);
+        break;
+    }
+    default: {
+        const unsigned char *q = p + static_cast<std::size_t>(x0) * 4;
+        for (int i = 0; i < n; ++i, q += 4)
+            out[i] = std::uint32_t(q[0]) | (std::uint32_t(q[1]) << 8) |
+                     (std::uint32_t(q[2]) << 16) | (std::uint32_t(q[3]) << 24);
+        break;
+    }
+    }
+}
+
+void writeSectionRow(Bitmap &b, int y, int x0, int n, const std::uint32_t *in)
+{
+    auto *p = const_cast<unsigned char *>(sectionRow(b, y));
+    switch (b.bitsPerPixel) {
+    case 1: {
+        auto one = [&](int i) {
+            const int x = x0 + i;
+            const auto bit = static_cast<unsigned char>(0x80 >> (x & 7));
+            p[x >> 3] = (in[i] & 1u) ? (p[x >> 3] | bit) : (p[x >> 3] & ~bit);
+        };
+        int i = 0;
+        for (; i < n && ((x0 + i) & 7) != 0; ++i)
+            one(i);
+        for (; i + 8 <= n; i += 8) {
+            unsigned byte = 0;
+            for (int k = 0; k < 8; ++k)
+                byte |= (in[i + k] & 1u) << (7 - k);
+            p[(x0 + i) >> 3] = static_cast<unsigned char>(byte);
+        }
+        for (; i < n; ++i)
+            one(i);
+        break;
+    }
+    case 4:
+        for (int i = 0; i < n; ++i) {
+            const int x = x0 + i;
+            unsigned char &c = p[x >> 1];
+            c = (x & 1) ? ((c & 0xF0) | (in[i] & 0xF)) : ((c & 0x0F) | ((in[i] & 0xF) << 4));
+        }
+        break;
+    case 8:
+        for (int i = 0; i < n; ++i)
+            p[x0 + i] = static_cast<unsigned char>(in[i]);
+        break;
+    case 24: {
+        unsigned char *q = p + static_cast<std::size_t>(x0) * 3;
+        for (int i = 0; i < n; ++i, q += 3) {
+            q[0] = static_cast<unsigned char>(in[i]);
+            q[1] = static_cast<unsigned char>(in[i] >> 8);
+            q[2] = static_cast<unsigned char>(in[i] >> 16);
+        }
+        break;
+    }
+    default: {
+        unsigned char *q = p + static_cast<std::size_t>(x0) * 4;
+        for (int i = 0; i < n; ++i, q += 4) {
+            q[0] = static_cast<unsigned char>(in[i]);
+            q[1] = static_cast<unsigned char>(in[i] >> 8);
+            q[2] = static_cast<unsigned char>(in[i] >> 16);
+            q[3] = static_cast<unsigned char>(in[i] >> 24);
+        }
+        break;
+    }
+    }
+}
+
+// Rows of the source rectangle in the destination's pixel format. Monochrome targets take 1
+// where the source shows its context's background colour; monochrome sources take the
+// destination context's background (1) and text (0) colours; sections go through their tables.
+class SourceRows
+{
+public:
+    SourceRows(const Bitmap &src, const Context &sdc, const Bitmap &dst, const Context &ddc, int x0,
+               int y0, int cols)
+        : m_src(src)
+        , m_dst(dst)
+        , m_x0(x0)
+        , m_y0(y0)
+        , m_cols(cols)
+        , m_target(dst.monochrome() ? Target::Mono
+                   : dst.indexed()  ? Target::Indexed
+                                    : Target::Direct)
+        , m_srcBackground(argbFromColor(sdc.bkColor) & 0x00FFFFFFu)
+        , m_background(sdc.bkColor)
+    {
+        if (src.monochrome() && m_target != Target::Mono) {
+            m_onValue = valueFor(dst, ddc.bkColor);
+            m_offValue = valueFor(dst, ddc.textColor);
+        }
+        if (src.indexed()) {
+            const std::size_t entries = std::size_t(1) << src.bitsPerPixel;
+            std::fill(m_table, m_table + entries, Unknown);
+            // Small tables are worked out at once, so that rows are plain lookups.
+            if (entries <= 16)
+                for (std::uint32_t i = 0; i < entries; ++i)
+                    entry(i);
+        } else if (m_target == Target::Indexed) {
+            for (std::size_t i = 0; i < (std::size_t(1) << Scratch::RecentBits); ++i)
+                m_recent[i].valid = false;
+        }
+    }
+
+    // Row j of the rectangle: into buffer (cols values), or straight from the bitmap where its
+    // values need no conversion.
+    const std::uint32_t *row(int j, std::uint32_t *buffer)
+    {
+        const std::uint32_t *in;
+        if (m_src.section) {
+            readSectionRow(m_src, m_y0 + j, m_x0, m_cols, buffer);
+            in = buffer;
+        } else {
+            in = m_src.values.data() + static_cast<std::size_t>(m_y0 + j) * m_src.width + m_x0;
+        }
+        std::uint32_t *o = buffer;
+        const int n = m_cols;
+        if (m_src.indexed() && m_src.bitsPerPixel <= 4) {
+            for (int i = 0; i < n; ++i)
+                o[i] = m_table[in[i]];
+        } else if (m_src.indexed()) {
+            for (int i = 0; i < n; ++i)
+                o[i] = entry(in[i]);
+        } else if (m_src.monochrome()) {
+            if (m_target == Target::Mono)
+                return in;
+            for (int i = 0; i < n; ++i)
+                o[i] = in[i] ? m_onValue : m_offValue;
+        } else if (m_target == Target::Mono) {
+            for (int i = 0; i < n; ++i)
+                o[i] = (in[i] & 0x00FFFFFFu) == m_srcBackground ? 1u : 0u;
+        } else if (m_target == Target::Direct) {
+            return in;
+        } else {
+            // Neighbouring pixels mostly repeat a colour.
+            std::uint32_t lastRgb = ~0u;
+            std::uint32_t lastIndex = 0;
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t rgb = in[i] & 0x00FFFFFFu;
+                if (rgb != lastRgb) {
+                    lastRgb = rgb;
+                    lastIndex = nearest(rgb);
+                }
+                o[i] = lastIndex;
+            }
+        }
+        return o;
+    }
+
+private:
+    enum class Target { Mono, Direct, Indexed };
+    static constexpr std::uint32_t Unknown = ~0u;
+
+    // The value for an entry of an indexed source, worked out when first met.
+    std::uint32_t entry(std::uint32_t index)
+    {
+        std::uint32_t &v = m_table[index];
+        if (v == Unknown) {
+            const COLORREF c = m_src.colorTable[index];
+            v = m_target == Target::Mono ? (c == m_background ? 1u : 0u) : valueFor(m_dst, c);
+        }
+        return v;
+    }
+
+    // The nearest entry of an indexed destination for a colour (0x00RRGGBB); a picture has
+    // few colours, so recent answers are kept.
+    std::uint32_t nearest(std::uint32_t rgb)
+    {
+        NearestColour &r = m_recent[(rgb * 2654435761u) >> (32 - Scratch::RecentBits)];
+        if (!r.valid || r.rgb != rgb)
+            r = {rgb, m_dst.nearestIndex(colorFromArgb(rgb)), true};
+        return r.index;
+    }
+
+    const Bitmap &m_src;
+    const Bitmap &m_dst;
+    int m_x0, m_y0, m_cols;
+    Target m_target;
+    std::uint32_t m_srcBackground;
+    COLORREF m_background;
+    std::uint32_t m_onValue = 0, m_offValue = 0;
+    std::uint32_t *m_table = scratch().table;
+    NearestColour *m_recent = scratch().recent;
+};
+
+// Values in a bitmap are always within its format's mask, and so are the results of these.
+enum class FastOp { Copy, And, Or, AndNot };
+
+template <FastOp op> void combineFast(std::uint32_t *d, const std::uint32_t *s, int n)
+{
+    if constexpr (op == FastOp::Copy)
+        std::copy(s, s + n, d);
+    else
+        for (int i = 0; i < n; ++i) {
+            if constexpr (op == FastOp::And)
+                d[i] &= s[i];
+            else if constexpr (op == FastOp::Or)
+                d[i] |= s[i];
+            else
+                d[i] &= ~s[i];
+        }
+}
+
+} // namespace
+
 BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
             DWORD rop)
 {
@@ -95,10 +346,11 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
     const unsigned rop3 = (rop >> 16) & 0xFFu;
     const bool usesSource = (((rop3 >> 2) ^ rop3) & 0x33u) != 0;
     const bool usesPattern = (((rop3 >> 4) ^ rop3) & 0x0Fu) != 0;
+    const bool usesDest = (((rop3 >> 1) ^ rop3) & 0x55u) != 0;
     Context *sdc = usesSource ? context(hdcSrc) : nullptr;
     if (usesSource && !sdc)
         return FALSE;
-    Bitmap *dst = bitmap(ddc->bitmap);
+    Bitmap *dst = bitmapToOverwrite(ddc->bitmap);
     Bitmap *src = sdc ? bitmap(sdc->bitmap) : nullptr;
     // The screen has no surface here: drawing on it or reading it does nothing.
     if (!dst || (usesSource && !src))
@@ -123,96 +375,91 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
     const int rows = static_cast<int>(j1 - j0);
     const int dx0 = static_cast<int>(x + i0);
     const int dy0 = static_cast<int>(y + j0);
+    // A blank destination needs clearing unless every pixel is written without being read.
+    const bool whole = dx0 == 0 && dy0 == 0 && cols == dst->width && rows == dst->height;
+    if (usesDest || !whole)
+        dst->clearIfBlank();
+    dst->blank = false;
 
-    // Source values in the destination's format, taken first so that overlapping copies
-    // within one bitmap read the original pixels.
-    std::vector<std::uint32_t> source;
+    Scratch &work = scratch();
+    const std::size_t n = static_cast<std::size_t>(cols);
+    std::uint32_t *destRow = work.sized(work.row, n).data();
+    std::optional<SourceRows> reader;
+    const std::uint32_t *staged = nullptr;
     if (src) {
-        source.resize(static_cast<std::size_t>(cols) * rows);
-        const int sx0 = static_cast<int>(xSrc + i0);
-        const int sy0 = static_cast<int>(ySrc + j0);
-        const std::uint32_t onValue = valueFor(*dst, ddc->bkColor);
-        const std::uint32_t offValue = valueFor(*dst, ddc->textColor);
-        const std::uint32_t srcBackground = argbFromColor(sdc->bkColor) & 0x00FFFFFFu;
-        const bool direct = !src->monochrome() && !src->indexed();
-        for (int j = 0; j < rows; ++j) {
-            std::uint32_t *out = source.data() + static_cast<std::size_t>(j) * cols;
-            if (!src->section) {
-                // Plain bitmaps: one value per pixel, converted row by row.
-                const std::uint32_t *in =
-                    src->values.data() + static_cast<std::size_t>(sy0 + j) * src->width + sx0;
-                if (dst->monochrome() == src->monochrome() && !dst->indexed()) {
-                    std::copy(in, in + cols, out);
-                } else if (dst->monochrome()) {
-                    for (int i = 0; i < cols; ++i)
-                        out[i] = (in[i] & 0x00FFFFFFu) == srcBackground ? 1u : 0u;
-                } else if (src->monochrome()) {
-                    for (int i = 0; i < cols; ++i)
-                        out[i] = in[i] ? onValue : offValue;
-                } else {
-                    // Into an indexed section: neighbouring pixels mostly repeat a colour.
-                    std::uint32_t last = ~in[0];
-                    std::uint32_t lastValue = 0;
-                    for (int i = 0; i < cols; ++i) {
-                        if (in[i] != last) {
-                            last = in[i];
-                            lastValue = valueFor(*dst, colorFromArgb(last));
-                        }
-                        out[i] = lastValue;
-                    }
-                }
-                continue;
+        reader.emplace(*src, *sdc, *dst, *ddc, static_cast<int>(xSrc + i0),
+                       static_cast<int>(ySrc + j0), cols);
+        std::vector<std::uint32_t> &buffer =
+            work.sized(work.source, src == dst ? n * static_cast<std::size_t>(rows) : n);
+        if (src == dst) {
+            // Within one bitmap the source is taken whole first, so that overlapping copies read
+            // the original pixels.
+            for (int j = 0; j < rows; ++j) {
+                std::uint32_t *out = buffer.data() + n * static_cast<std::size_t>(j);
+                const std::uint32_t *r = reader->row(j, out);
+                if (r != out)
+                    std::copy(r, r + cols, out);
             }
-            for (int i = 0; i < cols; ++i) {
-                std::uint32_t v;
-                if (dst->monochrome())
-                    v = src->color(sx0 + i, sy0 + j) == sdc->bkColor ? 1u : 0u;
-                else if (direct && !dst->indexed())
-                    v = src->raw(sx0 + i, sy0 + j);
-                else
-                    v = valueFor(*dst, src->color(sx0 + i, sy0 + j));
-                out[i] = v;
-            }
+            staged = buffer.data();
         }
     }
+    auto sourceRowAt = [&](int j) -> const std::uint32_t * {
+        if (!src)
+            return nullptr;
+        if (staged)
+            return staged + n * static_cast<std::size_t>(j);
+        return reader->row(j, work.source.data());
+    };
+
     std::uint32_t pattern = 0;
     if (usesPattern) {
         const COLORREF c = brushColor(ddc->brush);
         pattern = valueFor(*dst, c == CLR_INVALID ? RGB(255, 255, 255) : c);
     }
     const std::uint32_t mask = valueMask(*dst);
-    auto apply = [&](auto op) {
+    auto eachRow = [&](auto combine) {
         for (int j = 0; j < rows; ++j) {
-            const std::uint32_t *s =
-                src ? source.data() + static_cast<std::size_t>(j) * cols : nullptr;
-            if (!dst->section) {
-                std::uint32_t *d =
-                    dst->values.data() + static_cast<std::size_t>(dy0 + j) * dst->width + dx0;
-                for (int i = 0; i < cols; ++i)
-                    d[i] = op(s ? s[i] : 0u, d[i]) & mask;
+            const std::uint32_t *s = sourceRowAt(j);
+            std::uint32_t *d;
+            if (dst->section) {
+                d = destRow;
+                if (usesDest)
+                    readSectionRow(*dst, dy0 + j, dx0, cols, d);
             } else {
-                for (int i = 0; i < cols; ++i)
-                    dst->setRaw(dx0 + i, dy0 + j,
-                                op(s ? s[i] : 0u, dst->raw(dx0 + i, dy0 + j)) & mask);
+                d = dst->values.data() + static_cast<std::size_t>(dy0 + j) * dst->width + dx0;
             }
+            combine(d, s);
+            if (dst->section)
+                writeSectionRow(*dst, dy0 + j, dx0, cols, d);
         }
     };
+    // The operations the painter uses run on their own loops; every other code goes through
+    // the truth table.
     switch (rop3) {
     case 0xCC:
-        apply([](std::uint32_t s, std::uint32_t) { return s; });
+        eachRow([cols](std::uint32_t *d, const std::uint32_t *s) {
+            combineFast<FastOp::Copy>(d, s, cols);
+        });
         break;
     case 0x88:
-        apply([](std::uint32_t s, std::uint32_t d) { return s & d; });
+        eachRow([cols](std::uint32_t *d, const std::uint32_t *s) {
+            combineFast<FastOp::And>(d, s, cols);
+        });
         break;
     case 0xEE:
-        apply([](std::uint32_t s, std::uint32_t d) { return s | d; });
+        eachRow([cols](std::uint32_t *d, const std::uint32_t *s) {
+            combineFast<FastOp::Or>(d, s, cols);
+        });
         break;
     case 0x22:
-        apply([](std::uint32_t s, std::uint32_t d) { return d & ~s; });
+        eachRow([cols](std::uint32_t *d, const std::uint32_t *s) {
+            combineFast<FastOp::AndNot>(d, s, cols);
+        });
         break;
     default:
-        apply([rop3, pattern](std::uint32_t s, std::uint32_t d) {
-            return applyRop(rop3, pattern, s, d);
+        eachRow([&](std::uint32_t *d, const std::uint32_t *s) {
+            for (int i = 0; i < cols; ++i)
+                d[i] = truthTable(rop3, pattern, s ? s[i] : 0u, d[i]) & mask;
         });
         break;
     }
@@ -224,7 +471,7 @@ int FillRect(HDC hdc, const RECT *rect, HBRUSH hbr)
     Context *dc = context(hdc);
     if (!dc || !rect || (!isSystemColorBrush(hbr) && !brush(hbr)))
         return 0;
-    Bitmap *b = bitmap(dc->bitmap);
+    Bitmap *b = bitmapToOverwrite(dc->bitmap);
     if (!b)
         return 1;
     const COLORREF c = brushColor(hbr);
@@ -233,9 +480,27 @@ int FillRect(HDC hdc, const RECT *rect, HBRUSH hbr)
     const int top = std::max<LONG>(rect->top, 0);
     const int right = std::min<LONG>(rect->right, b->width);
     const int bottom = std::min<LONG>(rect->bottom, b->height);
+    if (left >= right || top >= bottom) {
+        b->clearIfBlank();
+        return 1;
+    }
+    if (!(left == 0 && top == 0 && right == b->width && bottom == b->height))
+        b->clearIfBlank();
+    b->blank = false;
+    const int cols = right - left;
+    if (!b->section) {
+        const std::uint32_t value = b->monochrome() ? (v & 1u) : v;
+        for (int yy = top; yy < bottom; ++yy) {
+            std::uint32_t *d = b->values.data() + static_cast<std::size_t>(yy) * b->width + left;
+            std::fill(d, d + cols, value);
+        }
+        return 1;
+    }
+    Scratch &work = scratch();
+    std::vector<std::uint32_t> &row = work.sized(work.row, static_cast<std::size_t>(cols));
+    std::fill(row.begin(), row.begin() + cols, v);
     for (int yy = top; yy < bottom; ++yy)
-        for (int xx = left; xx < right; ++xx)
-            b->setRaw(xx, yy, v);
+        writeSectionRow(*b, yy, left, cols, row.data());
     return 1;
 }
 
@@ -339,6 +604,53 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int width, int height, UINT /*st
     const long long i1 = std::min<long long>(width, static_cast<long long>(b->width) - x);
     const long long j1 = std::min<long long>(height, static_cast<long long>(b->height) - y);
     const std::uint32_t vmask = valueMask(*b);
+    if (!b->section) {
+        // Plain bitmaps: straight on their values, row by row.
+        const bool mono = b->monochrome();
+        const bool blend = useMask && useImage && ic->hasAlpha && !mono;
+        for (long long j = j0; j < j1; ++j) {
+            const int sy = static_cast<int>(j * ic->height / height);
+            const std::uint32_t *colors =
+                ic->color.data() + static_cast<std::size_t>(sy) * ic->width;
+            const std::uint8_t *masks = ic->mask.data() + static_cast<std::size_t>(sy) * ic->width;
+            std::uint32_t *d = b->values.data() + static_cast<std::size_t>(y + j) * b->width + x;
+            if (width == ic->width && !blend && !mono && useMask && useImage) {
+                // The common case: an icon at its own size through its mask.
+                for (long long i = i0; i < i1; ++i)
+                    d[i] = (d[i] & (masks[i] ? ~0u : 0u)) ^ (colors[i] & 0x00FFFFFFu);
+                continue;
+            }
+            const bool scaled = width != ic->width;
+            for (long long i = i0; i < i1; ++i) {
+                const int sx =
+                    scaled ? static_cast<int>(i * ic->width / width) : static_cast<int>(i);
+                const std::uint32_t argb = colors[sx];
+                if (blend) {
+                    const unsigned a = argb >> 24;
+                    auto mix = [a](unsigned s, unsigned t) {
+                        return (s * a + t * (255 - a) + 127) / 255;
+                    };
+                    const std::uint32_t under = d[i];
+                    d[i] = (mix((argb >> 16) & 0xFF, (under >> 16) & 0xFF) << 16) |
+                           (mix((argb >> 8) & 0xFF, (under >> 8) & 0xFF) << 8) |
+                           mix(argb & 0xFF, under & 0xFF);
+                    continue;
+                }
+                const std::uint32_t image =
+                    mono ? (isLight(colorFromArgb(argb)) ? 1u : 0u) : (argb & 0x00FFFFFFu);
+                const std::uint32_t maskValue = masks[sx] ? vmask : 0u;
+                std::uint32_t v;
+                if (useMask && useImage)
+                    v = (d[i] & maskValue) ^ image;
+                else if (useMask)
+                    v = maskValue;
+                else
+                    v = image;
+                d[i] = v & vmask;
+            }
+        }
+        return TRUE;
+    }
     for (long long j = j0; j < j1; ++j) {
         const int sy = static_cast<int>(j * ic->height / height);
         for (long long i = i0; i < i1; ++i) {

@@ -101,6 +101,27 @@ protected:
         const QRegularExpressionMatch m = colour.match(out);
         return m.hasMatch() ? m.captured(1).toUpper() : QString();
     }
+    // The pixels of item n's slot in the toolbar row, as text, one line per pixel.
+    QString slotPixels(int n)
+    {
+        const QRect g = x.geometry(mainWindow());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, x.display());
+        p.setProcessEnvironment(env);
+        p.start(
+            m_import,
+            {u"-window"_s, u"root"_s, u"-crop"_s,
+             u"60x40+%1+%2"_s.arg(g.x() + int((n - 1) * 66.667 + 18)).arg(g.y() + kToolbarRow - 25),
+             u"-depth"_s, u"8"_s, u"txt:-"_s});
+        p.waitForFinished(10000);
+        return QString::fromLatin1(p.readAllStandardOutput());
+    }
+    void pointTo(int n)
+    {
+        x.xdotool({u"mousemove"_s, u"--window"_s, mainWindow(),
+                   QString::number(int((n - 0.5) * 66.667 + 15)), QString::number(kToolbarRow)});
+    }
     bool pageColourBecomes(const QString &colour)
     {
         const bool shown = XSession::waitFor([&] { return pageColour() == colour; });
@@ -183,4 +204,30 @@ TEST_F(StaleRegistrationE2e, TheToolbarWorksOnTheFirstStart)
         QFileInfo(QStringLiteral(KZR_EXECUTABLE)).dir().filePath(u"libstrimlet.so"_s);
     EXPECT_TRUE(registry().contains(QFileInfo(beside).absoluteFilePath().toUtf8()))
         << registry().toStdString();
+}
+
+TEST_F(CategoryToolbarE2e, PointerShowsTheItemUnderItHotAndTheOneItLeftAtRest)
+{
+    ASSERT_TRUE(startAndRestore()) << "the main window did not come up";
+    // Away from the toolbar, both items rest.
+    x.xdotool({u"mousemove"_s, u"--window"_s, mainWindow(), u"400"_s, u"400"_s});
+    QString rest2 = slotPixels(2);
+    ASSERT_TRUE(XSession::waitFor([&] {
+        const QString now = slotPixels(2);
+        const bool settled = now == rest2 && !now.isEmpty();
+        rest2 = now;
+        return settled;
+    })) << "the toolbar did not settle";
+    const QString rest3 = slotPixels(3);
+
+    pointTo(2);
+    EXPECT_TRUE(XSession::waitFor([&] { return slotPixels(2) != rest2; }))
+        << "item 2 did not turn hot";
+    pointTo(3);
+    EXPECT_TRUE(XSession::waitFor([&] { return slotPixels(3) != rest3; }))
+        << "item 3 did not turn hot";
+    // The item left behind shows exactly its resting look again.
+    EXPECT_TRUE(XSession::waitFor([&] { return slotPixels(2) == rest2; }))
+        << "item 2 did not go back to rest";
+    EXPECT_EQ(kzr->state(), QProcess::Running);
 }

@@ -198,6 +198,41 @@ TEST_F(StrimletLooks, RefreshWhileHotKeepsTheBevelAndShowsTheRestingPicture)
     EXPECT_EQ(boxPixel(grab(), 1, 8, 8), 0u);
 }
 
+TEST_F(StrimletLooks, BackAtRestAnItemShowsTheLookOfWhatItIsDrawnFromNow)
+{
+    const QImage resting = bar->x_image()(1).image();
+    auto visit = [this] {
+        move(40);  // item 1 hot
+        move(110); // item 2 hot, item 1 back at rest
+    };
+    visit();
+    EXPECT_EQ(bar->x_image()(1).image(), resting);
+
+    // A new colour of the control shows in the resting look at the next return to rest: the
+    // white of the picture lets the background through.
+    ASSERT_EQ(boxPixel(grab(), 1, 0, 0), face);
+    bar->setBackColor(0x00FF00);
+    move(300);
+    visit();
+    EXPECT_EQ(bar->x_image()(1).image().pixel(0, 0) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(bar->x_image()(1).image().pixel(8, 8) & 0xFFFFFF, shadow);
+
+    // So does a new picture.
+    QImage other(32, 32, QImage::Format_RGB32);
+    other.fill(Qt::white);
+    QPainter painter(&other);
+    painter.fillRect(20, 2, 8, 8, Qt::black);
+    painter.end();
+    const QString path = dir.filePath(u"other.bmp"_s);
+    other.save(path, "BMP");
+    bar->EditItem(1, u"c1"_s, u"k1"_s, path);
+    move(300);
+    visit();
+    const QImage edited = bar->x_image()(1).image();
+    EXPECT_EQ(edited.pixel(8, 8) & 0xFFFFFF, 0x00FF00u) << "the old picture's block is gone";
+    EXPECT_EQ(edited.pixel(24, 6) & 0xFFFFFF, shadow);
+}
+
 TEST_F(StrimletLooks, EmptyItemShowsOnlyTheBackground)
 {
     bar->AddItem(u""_s, u""_s, u""_s);

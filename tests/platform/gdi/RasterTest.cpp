@@ -42,9 +42,165 @@ INSTANTIATE_TEST_SUITE_P(
                       RopCase{"srcinvert", SRCINVERT, 0xFFFFFF, 0x0000FF, 0, 0xFFFF00},
                       RopCase{"patcopy", PATCOPY, 0x111111, 0x222222, 0x00AA00, 0x00AA00},
                       RopCase{"blackness", BLACKNESS, 0x123456, 0x654321, 0, 0x000000},
+                      RopCase{"notsrccopy", NOTSRCCOPY, 0x123456, 0xABCDEF, 0, 0xEDCBA9},
+                      RopCase{"dstinvert", DSTINVERT, 0x123456, 0x0F0F0F, 0, 0xF0F0F0},
+                      RopCase{"srcerase", SRCERASE, 0xF0F0F0, 0xCCCCCC, 0, 0x303030},
+                      RopCase{"mergepaint", MERGEPAINT, 0xF0F0F0, 0xCCCCCC, 0, 0xCFCFCF},
                       // PSDPxax: (dest xor pattern) and source, xor pattern; table-driven path.
                       RopCase{"psdpxax", 0x00B8074A, 0x0000FF, 0x00FF00, 0xFF0000, 0xFF0000}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Every one of the 256 codes, on each kind of surface, against the code's truth table read bit
+// by bit: the operations with loops of their own and the general path must agree with it.
+struct SurfaceKind
+{
+    SurfaceKind(const char *n, int b, int w, int at)
+        : name(n)
+        , bits(b)
+        , width(w)
+        , x(at)
+    {
+    }
+    const char *name;
+    int bits;  // significant bits of a pixel value
+    int width; // of both bitmaps
+    int x;     // where the blit starts, in both
+    HDC src = nullptr;
+    HDC dst = nullptr;
+    std::vector<HGDIOBJ> owned;
+};
+
+struct TableInfo
+{
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[256];
+};
+
+HBITMAP makeSection(int width, int bits)
+{
+    TableInfo info{};
+    info.header = {40, width, -1, 1, static_cast<WORD>(bits), BI_RGB, 0, 0, 0, 0, 0};
+    for (int i = 0; i < (1 << bits); ++i)
+        info.colors[i] = bits == 1 ? RGBQUAD{BYTE(i * 255), BYTE(i * 255), BYTE(i * 255), 0}
+                                   : RGBQUAD{0, 0, BYTE(i), 0}; // entry i is RGB(i, 0, 0)
+    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, nullptr,
+                            nullptr, 0);
+}
+
+// Pixel values as the surface holds them, and the colours that stand for them.
+COLORREF colourOf(const SurfaceKind &s, std::uint32_t v)
+{
+    if (s.bits == 1)
+        return v ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    if (s.bits == 8)
+        return RGB(BYTE(v), 0, 0);
+    return v;
+}
+std::uint32_t valueOf(const SurfaceKind &s, COLORREF c)
+{
+    if (s.bits == 1)
+        return c == RGB(255, 255, 255) ? 1u : 0u;
+    if (s.bits == 8)
+        return GetRValue(c);
+    return c;
+}
+
+std::uint32_t expectedByTable(unsigned code, std::uint32_t p, std::uint32_t s, std::uint32_t d,
+                              int bits)
+{
+    std::uint32_t r = 0;
+    for (int bit = 0; bit < bits; ++bit) {
+        const unsigned index =
+            (((p >> bit) & 1u) << 2) | (((s >> bit) & 1u) << 1) | ((d >> bit) & 1u);
+        r |= ((code >> index) & 1u) << bit;
+    }
+    return r;
+}
+
+TEST(BitBlt, EveryCodeOnEverySurfaceFollowsItsTruthTable)
+{
+    LeakCheck leaks;
+    std::vector<SurfaceKind> surfaces = {{"colour", 24, 8, 0},
+                                         {"monochrome", 1, 8, 0},
+                                         {"section8", 8, 8, 0},
+                                         {"section1", 1, 21, 3}};
+    for (SurfaceKind &s : surfaces) {
+        s.src = CreateCompatibleDC(nullptr);
+        s.dst = CreateCompatibleDC(nullptr);
+        for (HDC dc : {s.src, s.dst}) {
+            HBITMAP b = std::string(s.name) == "colour" ? CreateBitmap(s.width, 1, 1, 32, nullptr)
+                        : std::string(s.name) == "monochrome"
+                            ? CreateBitmap(s.width, 1, 1, 1, nullptr)
+                            : makeSection(s.width, s.bits);
+            ASSERT_TRUE(b) << s.name;
+            s.owned.push_back(SelectObject(dc, b));
+            s.owned.push_back(b);
+        }
+    }
+    // Source, destination and pattern values that meet every combination of bits.
+    const std::uint32_t wideSource[] = {0xF0F0F0, 0x0F0F0F, 0x123456, 0xFFFFFF,
+                                        0,        0xA5A5A5, 0x5A5A5A, 0x00FF00};
+    const std::uint32_t wideDest[] = {0xCCCCCC, 0x333333, 0xABCDEF, 0,
+                                      0xFFFFFF, 0x5A5A5A, 0xA5A5A5, 0xFF0000};
+    for (unsigned code = 0; code < 256; ++code) {
+        for (const SurfaceKind &s : surfaces) {
+            const std::uint32_t valueMask = s.bits == 24 ? 0xFFFFFFu : (1u << s.bits) - 1;
+            for (const std::uint32_t pattern :
+                 {0xAAAAAAu & valueMask, 0x555555u & valueMask, valueMask, 0u}) {
+                const int n = s.width - s.x;
+                std::vector<std::uint32_t> source(n), dest(n);
+                for (int i = 0; i < n; ++i) {
+                    source[i] = (s.bits == 1 ? (i >> 1) & 1 : wideSource[i % 8]) & valueMask;
+                    dest[i] = (s.bits == 1 ? i & 1 : wideDest[i % 8]) & valueMask;
+                    SetPixel(s.src, s.x + i, 0, colourOf(s, source[i]));
+                    SetPixel(s.dst, s.x + i, 0, colourOf(s, dest[i]));
+                }
+                HBRUSH brush = CreateSolidBrush(colourOf(s, pattern));
+                HGDIOBJ oldBrush = SelectObject(s.dst, brush);
+                ASSERT_TRUE(BitBlt(s.dst, s.x, 0, n, 1, s.src, s.x, 0, (code << 16) | 0x20));
+                SelectObject(s.dst, oldBrush);
+                DeleteObject(brush);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(valueOf(s, GetPixel(s.dst, s.x + i, 0)),
+                              expectedByTable(code, pattern, source[i], dest[i], s.bits))
+                        << s.name << " code 0x" << std::hex << code << " pixel " << i
+                        << " pattern 0x" << pattern;
+            }
+        }
+    }
+    for (SurfaceKind &s : surfaces) {
+        SelectObject(s.src, s.owned[0]);
+        SelectObject(s.dst, s.owned[2]);
+        DeleteObject(s.owned[1]);
+        DeleteObject(s.owned[3]);
+        DeleteDC(s.src);
+        DeleteDC(s.dst);
+    }
+}
+
+TEST(BitBlt, FreshBitmapsReadBlackAlsoWhenTheirStorageIsReused)
+{
+    LeakCheck leaks;
+    for (int round = 0; round < 3; ++round) {
+        MemoryBitmap b(4, 3);
+        // Pixels no drawing reached, beside a fill and a copy of part of the bitmap.
+        EXPECT_EQ(b.at(3, 2), RGB(0, 0, 0)) << "round " << round;
+        const RECT part{0, 0, 2, 1};
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        FillRect(b.hdc, &part, white);
+        DeleteObject(white);
+        EXPECT_EQ(b.at(1, 0), RGB(255, 255, 255));
+        EXPECT_EQ(b.at(2, 0), RGB(0, 0, 0));
+        MemoryBitmap c(4, 3);
+        BitBlt(c.hdc, 1, 1, 2, 1, b.hdc, 0, 0, SRCCOPY);
+        EXPECT_EQ(c.at(1, 1), RGB(255, 255, 255));
+        EXPECT_EQ(c.at(0, 0), RGB(0, 0, 0));
+        EXPECT_EQ(c.at(3, 2), RGB(0, 0, 0));
+        // Leaves both filled white for the next round's bitmaps to reuse.
+        b.fill(RGB(255, 255, 255));
+        c.fill(RGB(255, 255, 255));
+    }
+}
 
 TEST(BitBlt, ColourIntoMonochromeSetsPixelsEqualToSourceBackground)
 {

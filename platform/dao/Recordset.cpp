@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DaoError.h"
 #include "Statement.h"
+#include "TextIndex.h"
 
 #include <sqlite3.h>
 
@@ -79,10 +80,16 @@ void Recordset::checkOpen() const
 
 void Recordset::runKeyQuery()
 {
-    Statement keys(m_connection->handle(),
-                   QStringLiteral("SELECT rowid FROM %1 %2").arg(m_query.table(), m_query.tail()));
-    for (int i = 0; i < m_parameters.size(); ++i)
-        keys.bind(i + 1, m_parameters[i]);
+    sqlite3 *db = m_connection->handle();
+    std::optional<TextIndex::KeyQuery> narrowed =
+        TextIndex::narrow(db, m_connection->path(), m_query, m_parameters);
+    if (!narrowed)
+        narrowed = TextIndex::KeyQuery{
+            QStringLiteral("SELECT rowid FROM %1 %2").arg(m_query.table(), m_query.tail()),
+            m_parameters};
+    Statement keys(db, narrowed->sql);
+    for (int i = 0; i < narrowed->parameters.size(); ++i)
+        keys.bind(i + 1, narrowed->parameters[i]);
     std::vector<qint64> found;
     while (keys.step())
         found.push_back(keys.columnInt64(0));

@@ -114,11 +114,26 @@ IndexTokenizer &indexTokenizer()
     return tokenizer;
 }
 
-QString phrase(const QList<uint> &run, qsizetype at)
+using Run = QList<QList<char32_t>>; // the index's forms of each character
+
+// The trigram at a place of a run in every form the index may hold it in; the pattern's
+// characters are quoted as one phrase each.
+QString trigram(const Run &run, qsizetype at)
 {
-    QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(run.constData() + at), 3);
-    text.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + text + u'"';
+    QStringList alternatives;
+    for (const char32_t a : run[at]) {
+        for (const char32_t b : run[at + 1]) {
+            for (const char32_t c : run[at + 2]) {
+                const char32_t chars[] = {a, b, c};
+                QString text = QString::fromUcs4(chars, 3);
+                text.replace(u'"', QStringLiteral("\"\""));
+                alternatives.append(u'"' + text + u'"');
+            }
+        }
+    }
+    if (alternatives.size() == 1)
+        return alternatives.front();
+    return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
 }
 
 } // namespace
@@ -128,28 +143,38 @@ char32_t TrigramMatch::indexFold(char32_t c)
     return indexTokenizer().fold(c);
 }
 
-bool TrigramMatch::indexFoldsLikePattern(char32_t c)
+QList<char32_t> TrigramMatch::indexForms(char32_t c)
 {
     if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return false;
+        return {};
     const char32_t folded = QChar::toCaseFolded(c);
-    const char32_t stored = indexFold(folded);
-    if (stored == kNoFold)
-        return false;
-    const auto &classes = foldClasses();
-    const auto it = classes.find(folded);
-    if (it == classes.end())
+    QList<char32_t> forms;
+    auto add = [&forms](char32_t variant) {
+        const char32_t stored = indexFold(variant);
+        if (stored == kNoFold)
+            return false;
+        if (!forms.contains(stored))
+            forms.append(stored);
         return true;
-    return std::all_of(it->second.begin(), it->second.end(),
-                       [stored](char32_t variant) { return indexFold(variant) == stored; });
+    };
+    if (!add(folded))
+        return {};
+    const auto &classes = foldClasses();
+    if (const auto it = classes.find(folded); it != classes.end()) {
+        for (const char32_t variant : it->second) {
+            if (!add(variant))
+                return {};
+        }
+    }
+    return forms;
 }
 
 std::optional<QString> TrigramMatch::forPattern(const QString &likePattern)
 {
     // The characters as the pattern reads them once bound: its UTF-8 form, decoded.
     const QList<uint> chars = QString::fromUtf8(likePattern.toUtf8()).toUcs4();
-    QList<QList<uint>> runs;
-    QList<uint> run;
+    QList<Run> runs;
+    Run run;
     auto endRun = [&] {
         if (run.size() >= 3)
             runs.append(run);
@@ -167,19 +192,21 @@ std::optional<QString> TrigramMatch::forPattern(const QString &likePattern)
                 return std::nullopt;
             endRun();
             i = close;
-        } else if (c == u'*' || c == u'?' || c == u'#' || !indexFoldsLikePattern(c)) {
+        } else if (c == u'*' || c == u'?' || c == u'#') {
+            endRun();
+        } else if (QList<char32_t> forms = indexForms(c); forms.isEmpty()) {
             endRun();
         } else {
-            run.append(c);
+            run.append(std::move(forms));
         }
     }
     endRun();
 
     QStringList phrases;
     QSet<QString> seen;
-    for (const QList<uint> &r : std::as_const(runs)) {
+    for (const Run &r : std::as_const(runs)) {
         for (qsizetype at = 0; at + 3 <= r.size(); ++at) {
-            QString p = phrase(r, at);
+            QString p = trigram(r, at);
             if (!seen.contains(p)) {
                 seen.insert(p);
                 phrases.append(std::move(p));

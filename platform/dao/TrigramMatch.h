@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -17,9 +18,10 @@ public:
     // three characters that fold in the index exactly as in the pattern, or an invalid one.
     static std::optional<QString> forPattern(const QString &likePattern);
 
-    // True when every character the pattern takes as equal to c (its case variants) reaches
-    // the index as the same character, so c may stand in a trigram phrase.
-    static bool indexFoldsLikePattern(char32_t c);
+    // The characters the index stores for c and for every character the pattern takes as
+    // equal to it (its case variants), so that a trigram holding c can be asked for in each
+    // form. Empty when the index's form of one of them is unknown: c then breaks a run.
+    static QList<char32_t> indexForms(char32_t c);
 
     // The character the trigram tokenizer stores for c.
     static char32_t indexFold(char32_t c);

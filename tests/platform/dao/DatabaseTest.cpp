@@ -261,6 +261,29 @@ TEST(Recordset, KilledWriterLeavesSoundFile)
     ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok");
     sqlite3_finalize(check);
+    // The search index is sound and names exactly the rows that hold each text.
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "INSERT INTO tURL_Text_fts(tURL_Text_fts) VALUES ('integrity-check')",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_stmt *counts = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw,
+                                 "SELECT (SELECT count(*) FROM tURL_Text_fts WHERE tURL_Text_fts "
+                                 "MATCH '\"' || ?1 || '\"'), (SELECT count(*) FROM tURL WHERE "
+                                 "instr(Text, ?1) > 0)",
+                                 -1, &counts, nullptr),
+              SQLITE_OK);
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        const QByteArray trigram(3, letter);
+        sqlite3_bind_text(counts, 1, trigram.constData(), 3, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(counts), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(counts, 0), sqlite3_column_int(counts, 1)) << letter;
+        sqlite3_reset(counts);
+    }
+    sqlite3_finalize(counts);
     sqlite3_close(raw);
 
     auto rs = DBEngine::instance().OpenDatabase(path)->OpenRecordset(

@@ -22,6 +22,7 @@ public:
     // takes a while; the program shows that it is busy.
     using IndexBuildNotice = std::function<void(const QString &path, bool building)>;
     void setIndexBuildNotice(IndexBuildNotice notice) { m_indexBuildNotice = std::move(notice); }
+    const IndexBuildNotice &indexBuildNotice() const { return m_indexBuildNotice; }
     void reportIndexBuild(const QString &path, bool building) const
     {
         if (m_indexBuildNotice)

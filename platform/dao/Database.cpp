@@ -33,6 +33,7 @@ void Database::Close()
 void Database::BeginTrans()
 {
     run(QStringLiteral("BEGIN"));
+    m_connection->beganTransaction();
 }
 
 void Database::CommitTrans()

@@ -41,6 +41,9 @@ int typeCode(const char *declared)
     return dbDouble;
 }
 
+// Values read with the keys are kept up to this many bytes; the rest are read when reached.
+constexpr qint64 kPrefetchBytes = 16 * 1024 * 1024;
+
 RowBookmark encodeKey(qint64 key)
 {
     return QByteArray::number(key);
@@ -84,20 +87,48 @@ void Recordset::runKeyQuery()
     std::optional<TextIndex::KeyQuery> narrowed =
         TextIndex::narrow(db, m_connection->path(), m_query, m_parameters);
     if (!narrowed)
-        narrowed = TextIndex::KeyQuery{
-            QStringLiteral("SELECT rowid FROM %1 %2").arg(m_query.table(), m_query.tail()),
-            m_parameters};
-    Statement keys(db, narrowed->sql);
+        narrowed = TextIndex::KeyQuery{m_query.tail(), m_parameters};
+    // In a transaction nobody else can change the rows before they are reached, so their
+    // values are read now, in the same pass, up to a bound on what is kept in memory.
+    const bool prefetch = !sqlite3_get_autocommit(db);
+    Statement keys(db, QStringLiteral("SELECT rowid%1 FROM %2 %3")
+                           .arg(prefetch ? QStringLiteral(", ") + m_query.selectList() : QString(),
+                                m_query.table(), narrowed->where));
     for (int i = 0; i < narrowed->parameters.size(); ++i)
         keys.bind(i + 1, narrowed->parameters[i]);
     std::vector<qint64> found;
-    while (keys.step())
-        found.push_back(keys.columnInt64(0));
+    std::unordered_map<qint64, QVariantList> values;
+    qint64 budget = kPrefetchBytes;
+    const int columns = prefetch ? keys.columnCount() - 1 : 0;
+    while (keys.step()) {
+        const qint64 key = keys.columnInt64(0);
+        found.push_back(key);
+        if (budget <= 0 || columns != int(m_fields.size()))
+            continue;
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 1; i <= columns; ++i) {
+            budget -= sqlite3_column_bytes(keys.handle(), i);
+            row << keys.column(i);
+        }
+        values.emplace(key, std::move(row));
+    }
     m_keys = std::move(found);
+    m_prefetched = std::move(values);
+    m_prefetchTransaction = m_connection->transactions();
+    m_prefetchChanges = sqlite3_total_changes64(db);
     m_pos = 0;
     m_bof = m_eof = m_keys.empty();
     m_deletedCurrent = false;
     m_cacheValid = false;
+}
+
+bool Recordset::prefetchValid() const
+{
+    sqlite3 *db = m_connection->handle();
+    return !m_prefetched.empty() && !sqlite3_get_autocommit(db) &&
+           m_connection->transactions() == m_prefetchTransaction &&
+           sqlite3_total_changes64(db) == m_prefetchChanges;
 }
 
 bool Recordset::BOF() const
@@ -306,6 +337,7 @@ void Recordset::Requery()
 void Recordset::Close()
 {
     dropPending();
+    m_prefetched.clear();
     m_fetch.reset();
     m_connection.reset();
 }
@@ -358,6 +390,10 @@ const QVariantList &Recordset::currentValues() const
     const qint64 key = m_keys[size_t(m_pos)];
     if (m_cacheValid && m_cachedKey == key)
         return m_cache;
+    if (prefetchValid()) {
+        if (const auto it = m_prefetched.find(key); it != m_prefetched.end())
+            return it->second;
+    }
     m_fetch->bind(1, key);
     QVariantList values;
     bool found = false;

@@ -144,9 +144,8 @@ std::optional<TextIndex::KeyQuery> TextIndex::narrow(sqlite3 *db, const QString 
         return std::nullopt;
     const QString name = QueryText::quoteIdentifier(index.name());
     return KeyQuery{
-        QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (SELECT rowid FROM %2 WHERE %2 MATCH "
-                       "?2) AND %3 LIKE ?1")
-            .arg(query.table(), name, tail.captured(1)),
+        QStringLiteral("WHERE rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?2) AND %2 LIKE ?1")
+            .arg(name, tail.captured(1)),
         {parameters[0], *match}};
 }
 

@@ -33,11 +33,11 @@ public:
 
     struct KeyQuery
     {
-        QString sql;
+        QString where; // the clauses after "FROM <table>"
         QVariantList parameters;
     };
     // For a key query "where <column> like ?" on a file whose index is there (or can be made
-    // now), the same query narrowed by the index; no value where only the scan is sure.
+    // now), the same condition narrowed by the index; no value where only the scan is sure.
     static std::optional<KeyQuery> narrow(sqlite3 *db, const QString &path, const QueryText &query,
                                           const QVariantList &parameters);
 

@@ -18,6 +18,7 @@ namespace {
 // More phrases narrow the candidates little once a few are there, and cost a doclist each.
 constexpr qsizetype kMaxPhrases = 12;
 constexpr char32_t kNoFold = 0xFFFFFFFF;
+constexpr char32_t kLastCased = 0x1FFFF;
 
 // The pattern folds a character by simple case folding; this lists, for every folded form,
 // the other characters that fold to it (the Kelvin sign and "K" under "k", for instance).
@@ -25,7 +26,8 @@ const std::unordered_map<char32_t, std::vector<char32_t>> &foldClasses()
 {
     static const auto classes = [] {
         std::unordered_map<char32_t, std::vector<char32_t>> map;
-        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        // No character beyond the first two planes has a case.
+        for (char32_t c = 0; c <= kLastCased; ++c) {
             if (c >= 0xD800 && c <= 0xDFFF)
                 continue;
             const char32_t folded = QChar::toCaseFolded(c);

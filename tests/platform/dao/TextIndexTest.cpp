@@ -5,6 +5,7 @@
 #include "RuntimeError.h"
 #include "TrigramMatch.h"
 
+#include <QChar>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -247,6 +248,9 @@ TEST(TextIndex, EveryCharacterThePatternEquatesFoldsAlikeInTheIndex)
             }
         }
     }
+    // The case classes need only the first two planes.
+    for (char32_t c = 0x20000; c <= 0x10FFFF; ++c)
+        ASSERT_EQ(QChar::toCaseFolded(c), c) << std::hex << unsigned(c);
     // Where the index folds as the pattern does, one form is enough.
     for (char32_t c : {U'a', U'e', U'\u00E9', U'\u00C9', U'\u03C3'})
         EXPECT_EQ(TrigramMatch::indexForms(c).size(), 1) << std::hex << unsigned(c);

@@ -43,10 +43,8 @@ Connection::Connection(const QString &path)
         // database fails here.
         Statement probe(m_db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
         probe.step();
-        // Reading pages through a mapping saves a copy per page on long page texts; the
-        // mapping covers as much of the file as the engine allows, so a scan of a large file
-        // does not fall back to reads halfway.
-        Statement mmap(m_db, QStringLiteral("PRAGMA mmap_size = 2147418112"));
+        // Reading pages through a mapping saves a copy per page on long page texts.
+        Statement mmap(m_db, QStringLiteral("PRAGMA mmap_size = 268435456"));
         mmap.step();
     } catch (...) {
         sqlite3_close(m_db);

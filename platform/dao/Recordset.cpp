@@ -43,6 +43,7 @@ int typeCode(const char *declared)
 
 // Values read with the keys are kept up to this many bytes; the rest are read when reached.
 constexpr qint64 kPrefetchBytes = 16 * 1024 * 1024;
+constexpr int kLongValueBytes = 1024;
 
 RowBookmark encodeKey(qint64 key)
 {
@@ -97,19 +98,25 @@ void Recordset::runKeyQuery()
     for (int i = 0; i < narrowed->parameters.size(); ++i)
         keys.bind(i + 1, narrowed->parameters[i]);
     std::vector<qint64> found;
-    std::unordered_map<qint64, QVariantList> values;
+    std::unordered_map<qint64, PrefetchedRow> values;
     qint64 budget = kPrefetchBytes;
     const int columns = prefetch ? keys.columnCount() - 1 : 0;
     while (keys.step()) {
         const qint64 key = keys.columnInt64(0);
         found.push_back(key);
-        if (budget <= 0 || columns != int(m_fields.size()))
+        if (budget <= 0 || columns != int(m_fields.size()) || columns > 64)
             continue;
-        QVariantList row;
-        row.reserve(columns);
+        PrefetchedRow row;
+        row.values.reserve(columns);
         for (int i = 1; i <= columns; ++i) {
-            budget -= sqlite3_column_bytes(keys.handle(), i);
-            row << keys.column(i);
+            const int bytes = sqlite3_column_bytes(keys.handle(), i);
+            if (bytes > kLongValueBytes) {
+                row.deferred |= quint64(1) << (i - 1);
+                row.values << QVariant();
+                continue;
+            }
+            budget -= bytes;
+            row.values << keys.column(i);
         }
         values.emplace(key, std::move(row));
     }
@@ -123,12 +130,15 @@ void Recordset::runKeyQuery()
     m_cacheValid = false;
 }
 
-bool Recordset::prefetchValid() const
+const Recordset::PrefetchedRow *Recordset::prefetched() const
 {
     sqlite3 *db = m_connection->handle();
-    return !m_prefetched.empty() && !sqlite3_get_autocommit(db) &&
-           m_connection->transactions() == m_prefetchTransaction &&
-           sqlite3_total_changes64(db) == m_prefetchChanges;
+    if (m_prefetched.empty() || sqlite3_get_autocommit(db) ||
+        m_connection->transactions() != m_prefetchTransaction ||
+        sqlite3_total_changes64(db) != m_prefetchChanges)
+        return nullptr;
+    const auto it = m_prefetched.find(m_keys[size_t(m_pos)]);
+    return it == m_prefetched.end() ? nullptr : &it->second;
 }
 
 bool Recordset::BOF() const
@@ -390,10 +400,8 @@ const QVariantList &Recordset::currentValues() const
     const qint64 key = m_keys[size_t(m_pos)];
     if (m_cacheValid && m_cachedKey == key)
         return m_cache;
-    if (prefetchValid()) {
-        if (const auto it = m_prefetched.find(key); it != m_prefetched.end())
-            return it->second;
-    }
+    if (const PrefetchedRow *row = prefetched(); row && !row->deferred)
+        return row->values;
     m_fetch->bind(1, key);
     QVariantList values;
     bool found = false;
@@ -421,6 +429,10 @@ QVariant Recordset::fieldValue(int index) const
     checkIndex(index);
     if (m_pending != Pending::None)
         return m_buffer[index];
+    if (hasCurrent()) {
+        if (const PrefetchedRow *row = prefetched(); row && !(row->deferred >> index & 1))
+            return row->values[index];
+    }
     return currentValues()[index];
 }
 

@@ -69,13 +69,19 @@ private:
         int type;
     };
     enum class Pending { None, Adding, Editing };
+    // Long values (page texts) are left for when they are asked for.
+    struct PrefetchedRow
+    {
+        QVariantList values;
+        quint64 deferred = 0; // bit i: column i was not read
+    };
 
     void checkOpen() const;
     void checkIndex(int index) const;
     void runKeyQuery();
     void dropPending();
     bool hasCurrent() const;
-    bool prefetchValid() const;
+    const PrefetchedRow *prefetched() const;
     const QVariantList &currentValues() const;
 
     QString fieldName(int index) const;
@@ -101,7 +107,7 @@ private:
 
     // Inside a transaction the key query reads the rows' values too; they stay good while the
     // same transaction lasts and nothing is written through this connection.
-    std::unordered_map<qint64, QVariantList> m_prefetched;
+    std::unordered_map<qint64, PrefetchedRow> m_prefetched;
     quint64 m_prefetchTransaction = 0;
     qint64 m_prefetchChanges = 0;
 

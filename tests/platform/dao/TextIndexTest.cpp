@@ -319,6 +319,68 @@ TEST(TextIndex, SearchesFindExactlyTheRowsOfTheScan)
     EXPECT_THROW(search(path, QStringLiteral("Title"), QStringLiteral("*[riv*")), rt::RuntimeError);
 }
 
+// Random patterns over letters with tricky case variants, pattern characters and quotes,
+// against random rows of the same letters: the index never changes what is found.
+TEST(TextIndex, RandomPatternsFindWhatTheScanFinds)
+{
+    const QString letters =
+        u("aAbkK\u212AsS\u017F\u00DF\u1E9E\u03C3\u03C2\u03A3\u00E9\u00C9\u0131I\u0434\u1C81\"\' ");
+    const QString specials = QStringLiteral("*?#[]!-");
+    const QStringList variants = {u("kK\u212A"),           u("sS\u017F"),     u("\u00DF\u1E9E"),
+                                  u("\u03C3\u03C2\u03A3"), u("\u00E9\u00C9"), u("aA"),
+                                  u("\u0434\u1C81")};
+    quint64 state = 7;
+    auto next = [&state](int n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((state >> 33) % quint64(n));
+    };
+    auto randomText = [&](const QString &from, int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += from[next(int(from.size()))];
+        return text;
+    };
+    DaoTestFiles files;
+    const QString path = files.copyOf(QStringLiteral("webcapt.mdb"));
+    QStringList texts;
+    for (int i = 0; i < 300; ++i)
+        texts << randomText(letters, 4 + next(12));
+    addRows(path, texts, QStringLiteral("Text"));
+    int narrowed = 0;
+    int found = 0;
+    for (int i = 0; i < 400; ++i) {
+        QString pattern = randomText(letters, 3 + next(4));
+        if (next(2) == 0) {
+            // A piece of a row, its letters swapped for case variants the pattern takes as
+            // equal.
+            const QString &row = texts[next(int(texts.size()))];
+            const int from = next(int(row.size()) - 2);
+            pattern = row.mid(from, 3 + next(int(row.size()) - from - 2));
+            for (QChar &c : pattern) {
+                for (const QString &group : variants) {
+                    if (group.contains(c))
+                        c = group[next(int(group.size()))];
+                }
+            }
+        }
+        if (next(3) == 0)
+            pattern.insert(next(int(pattern.size())), specials[next(int(specials.size()))]);
+        pattern = u'*' + pattern + u'*';
+        QStringList expected;
+        try {
+            expected = scanned(path, QStringLiteral("Text"), pattern);
+        } catch (const rt::RuntimeError &) {
+            EXPECT_THROW(search(path, QStringLiteral("Text"), pattern), rt::RuntimeError);
+            continue;
+        }
+        narrowed += TrigramMatch::forPattern(pattern).has_value();
+        found += !expected.isEmpty();
+        ASSERT_EQ(search(path, QStringLiteral("Text"), pattern), expected) << qPrintable(pattern);
+    }
+    EXPECT_GT(narrowed, 200);
+    EXPECT_GT(found, 100);
+}
+
 TEST(TextIndex, EveryWriterKeepsItTrue)
 {
     DaoTestFiles files;

@@ -225,6 +225,35 @@ TEST(Recordset, KeepsItsFileOpenAfterTheDatabaseCloses)
     EXPECT_THROW(rs->MoveFirst(), rt::RuntimeError);
 }
 
+// Inside a transaction a record set reads its rows' values with their keys; what is written
+// through the same file afterwards still shows, as on a dynaset outside one.
+TEST(Database, TransactionsKeepWhatIsReadCurrent)
+{
+    DaoTestFiles files;
+    const QString path = files.copyOf(QStringLiteral("url.mdb"));
+    DaoTestFiles::addBookmarks(path, {QStringLiteral("a"), QStringLiteral("b")});
+    auto db = DBEngine::instance().OpenDatabase(path);
+    EXPECT_THROW(db->CommitTrans(), rt::RuntimeError);
+    db->BeginTrans();
+    auto reader = db->OpenRecordset(kBookmarkQuery);
+    auto writer = db->OpenRecordset(kBookmarkQuery);
+    EXPECT_EQ(reader->Fields(1).Value().toString(), QStringLiteral("u:a"));
+    writer->Edit();
+    writer->Fields(1).setValue(QStringLiteral("u:changed"));
+    writer->Update();
+    EXPECT_EQ(reader->Fields(1).Value().toString(), QStringLiteral("u:changed"));
+    reader->MoveNext();
+    writer->MoveNext();
+    writer->Delete();
+    EXPECT_THROW(reader->Fields(1).Value(), rt::RuntimeError);
+    db->Rollback();
+    // Rolled back: both rows as they were.
+    reader->Requery();
+    EXPECT_EQ(reader->RecordCount(), 2);
+    EXPECT_EQ(reader->Fields(1).Value().toString(), QStringLiteral("u:a"));
+    EXPECT_THROW(db->Rollback(), rt::RuntimeError);
+}
+
 // A writer killed in the middle of storing rows leaves a sound file with every row it
 // reported as stored, each whole.
 TEST(Recordset, KilledWriterLeavesSoundFile)

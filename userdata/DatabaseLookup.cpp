@@ -11,16 +11,19 @@
 #include "RuntimeError.h"
 #include "Screen.h"
 #include "SendKeys.h"
+#include "StatusBar.h"
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "WebInputWait.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -122,6 +125,27 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
             Qt::QueuedConnection);
     connect(main.etext, &QAction::triggered, this, &DatabaseLookup::etext_Click,
             Qt::QueuedConnection);
+    // A file from before the search index gets it on its first search; that takes a while on
+    // a large file, so the program shows it is busy.
+    dao::DBEngine::instance().setIndexBuildNotice(
+        [self = QPointer<DatabaseLookup>(this), pointer = int(vbDefault),
+         status = QString()](const QString &path, bool building) mutable {
+            if (!self)
+                return;
+            MDIForm1 &m_main = self->m_main;
+            if (building) {
+                pointer = Screen::MousePointer();
+                status = m_main.StatusBar1->panelText(1);
+                Screen::setMousePointer(vbHourglass);
+                m_main.setStatusText(u"Preparing the search index of %1, please wait..."_s.arg(
+                    QFileInfo(path).fileName()));
+                // Drawn now: the build keeps the event loop from running until it ends.
+                m_main.StatusBar1->repaint();
+            } else {
+                Screen::setMousePointer(pointer);
+                m_main.setStatusText(status);
+            }
+        });
     connect(image1, &QPushButton::clicked, this, &DatabaseLookup::Image1_Click);
     connect(Command5, &QPushButton::clicked, this, &DatabaseLookup::Command5_Click);
     connect(List1, &QListWidget::itemDoubleClicked, this, &DatabaseLookup::List1_DblClick);
@@ -162,6 +186,8 @@ void DatabaseLookup::search(const QString &file, const QString &column, const QS
     List1->clear();
     try {
         auto db = dao::DBEngine::instance().OpenDatabase(PageDatabaseFile::path(file));
+        // The hits are read in one read transaction, not one each.
+        db->BeginTrans();
         // The search text is a parameter value: its pattern characters keep their meaning,
         // nothing in it reaches the query text.
         auto rs = db->OpenRecordset(kSearchQuery.arg(column), dao::dbOpenDynaset,
@@ -174,6 +200,7 @@ void DatabaseLookup::search(const QString &file, const QString &column, const QS
             rs->MoveNext();
         }
         rs->Close();
+        db->CommitTrans();
         db->Close();
     } catch (const rt::RuntimeError &) {
         MsgBox(failure, vbOKOnly);

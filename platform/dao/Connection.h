@@ -20,9 +20,15 @@ public:
     sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }
 
+    // Counts the transactions begun on this connection, so that what was read in one can be
+    // told from what a later one would read.
+    void beganTransaction() { ++m_transactions; }
+    quint64 transactions() const { return m_transactions; }
+
 private:
     sqlite3 *m_db = nullptr;
     QString m_path;
+    quint64 m_transactions = 0;
 };
 
 } // namespace dao

@@ -13,6 +13,7 @@ enum ErrorNumber : int {
     ErrNoCurrentRecord = 3021,
     ErrDuplicateValue = 3022,
     ErrFileNotFound = 3024,
+    ErrNoTransaction = 3034,
     ErrSyntax = 3075,
     ErrTableNotFound = 3078,
     ErrInvalidBookmark = 3159,

@@ -2,6 +2,9 @@
 
 #include "Connection.h"
 #include "DaoError.h"
+#include "Statement.h"
+
+#include <sqlite3.h>
 
 namespace dao {
 
@@ -25,6 +28,40 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString &query, int typ
 void Database::Close()
 {
     m_connection.reset();
+}
+
+void Database::BeginTrans()
+{
+    run(QStringLiteral("BEGIN"));
+    m_connection->beganTransaction();
+}
+
+void Database::CommitTrans()
+{
+    if (m_connection && sqlite3_get_autocommit(m_connection->handle()))
+        noTransaction();
+    run(QStringLiteral("COMMIT"));
+}
+
+void Database::Rollback()
+{
+    if (m_connection && sqlite3_get_autocommit(m_connection->handle()))
+        noTransaction();
+    run(QStringLiteral("ROLLBACK"));
+}
+
+void Database::run(const QString &sql)
+{
+    if (!m_connection)
+        raise(ErrObjectClosed, QStringLiteral("Object invalid or no longer set."));
+    Statement statement(m_connection->handle(), sql);
+    statement.step();
+}
+
+void Database::noTransaction()
+{
+    raise(ErrNoTransaction, QStringLiteral("You tried to commit or rollback a transaction "
+                                           "without first beginning a transaction."));
 }
 
 QString Database::Name() const

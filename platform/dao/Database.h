@@ -24,7 +24,16 @@ public:
     void Close();
     QString Name() const;
 
+    // One transaction over several reads or writes: reads see one state of the file, and
+    // the locking is paid once. Closing the database with one open rolls it back.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+
 private:
+    void run(const QString &sql);
+    [[noreturn]] static void noTransaction();
+
     std::shared_ptr<Connection> m_connection;
 };
 

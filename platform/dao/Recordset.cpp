@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DaoError.h"
 #include "Statement.h"
+#include "TextIndex.h"
 
 #include <sqlite3.h>
 
@@ -39,6 +40,10 @@ int typeCode(const char *declared)
         return dbDate;
     return dbDouble;
 }
+
+// Values read with the keys are kept up to this many bytes; the rest are read when reached.
+constexpr qint64 kPrefetchBytes = 16 * 1024 * 1024;
+constexpr int kLongValueBytes = 1024;
 
 RowBookmark encodeKey(qint64 key)
 {
@@ -79,18 +84,61 @@ void Recordset::checkOpen() const
 
 void Recordset::runKeyQuery()
 {
-    Statement keys(m_connection->handle(),
-                   QStringLiteral("SELECT rowid FROM %1 %2").arg(m_query.table(), m_query.tail()));
-    for (int i = 0; i < m_parameters.size(); ++i)
-        keys.bind(i + 1, m_parameters[i]);
+    sqlite3 *db = m_connection->handle();
+    std::optional<TextIndex::KeyQuery> narrowed =
+        TextIndex::narrow(db, m_connection->path(), m_query, m_parameters);
+    if (!narrowed)
+        narrowed = TextIndex::KeyQuery{m_query.tail(), m_parameters};
+    // In a transaction nobody else can change the rows before they are reached, so their
+    // values are read now, in the same pass, up to a bound on what is kept in memory.
+    const bool prefetch = !sqlite3_get_autocommit(db);
+    Statement keys(db, QStringLiteral("SELECT rowid%1 FROM %2 %3")
+                           .arg(prefetch ? QStringLiteral(", ") + m_query.selectList() : QString(),
+                                m_query.table(), narrowed->where));
+    for (int i = 0; i < narrowed->parameters.size(); ++i)
+        keys.bind(i + 1, narrowed->parameters[i]);
     std::vector<qint64> found;
-    while (keys.step())
-        found.push_back(keys.columnInt64(0));
+    std::unordered_map<qint64, PrefetchedRow> values;
+    qint64 budget = kPrefetchBytes;
+    const int columns = prefetch ? keys.columnCount() - 1 : 0;
+    while (keys.step()) {
+        const qint64 key = keys.columnInt64(0);
+        found.push_back(key);
+        if (budget <= 0 || columns != int(m_fields.size()) || columns > 64)
+            continue;
+        PrefetchedRow row;
+        row.values.reserve(columns);
+        for (int i = 1; i <= columns; ++i) {
+            const int bytes = sqlite3_column_bytes(keys.handle(), i);
+            if (bytes > kLongValueBytes) {
+                row.deferred |= quint64(1) << (i - 1);
+                row.values << QVariant();
+                continue;
+            }
+            budget -= bytes;
+            row.values << keys.column(i);
+        }
+        values.emplace(key, std::move(row));
+    }
     m_keys = std::move(found);
+    m_prefetched = std::move(values);
+    m_prefetchTransaction = m_connection->transactions();
+    m_prefetchChanges = sqlite3_total_changes64(db);
     m_pos = 0;
     m_bof = m_eof = m_keys.empty();
     m_deletedCurrent = false;
     m_cacheValid = false;
+}
+
+const Recordset::PrefetchedRow *Recordset::prefetched() const
+{
+    sqlite3 *db = m_connection->handle();
+    if (m_prefetched.empty() || sqlite3_get_autocommit(db) ||
+        m_connection->transactions() != m_prefetchTransaction ||
+        sqlite3_total_changes64(db) != m_prefetchChanges)
+        return nullptr;
+    const auto it = m_prefetched.find(m_keys[size_t(m_pos)]);
+    return it == m_prefetched.end() ? nullptr : &it->second;
 }
 
 bool Recordset::BOF() const
@@ -299,6 +347,7 @@ void Recordset::Requery()
 void Recordset::Close()
 {
     dropPending();
+    m_prefetched.clear();
     m_fetch.reset();
     m_connection.reset();
 }
@@ -351,6 +400,8 @@ const QVariantList &Recordset::currentValues() const
     const qint64 key = m_keys[size_t(m_pos)];
     if (m_cacheValid && m_cachedKey == key)
         return m_cache;
+    if (const PrefetchedRow *row = prefetched(); row && !row->deferred)
+        return row->values;
     m_fetch->bind(1, key);
     QVariantList values;
     bool found = false;
@@ -378,6 +429,10 @@ QVariant Recordset::fieldValue(int index) const
     checkIndex(index);
     if (m_pending != Pending::None)
         return m_buffer[index];
+    if (hasCurrent()) {
+        if (const PrefetchedRow *row = prefetched(); row && !(row->deferred >> index & 1))
+            return row->values[index];
+    }
     return currentValues()[index];
 }
 

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace dao {
@@ -68,12 +69,19 @@ private:
         int type;
     };
     enum class Pending { None, Adding, Editing };
+    // Long values (page texts) are left for when they are asked for.
+    struct PrefetchedRow
+    {
+        QVariantList values;
+        quint64 deferred = 0; // bit i: column i was not read
+    };
 
     void checkOpen() const;
     void checkIndex(int index) const;
     void runKeyQuery();
     void dropPending();
     bool hasCurrent() const;
+    const PrefetchedRow *prefetched() const;
     const QVariantList &currentValues() const;
 
     QString fieldName(int index) const;
@@ -96,6 +104,12 @@ private:
     Pending m_pending = Pending::None;
     QVariantList m_buffer;
     std::vector<bool> m_dirty;
+
+    // Inside a transaction the key query reads the rows' values too; they stay good while the
+    // same transaction lasts and nothing is written through this connection.
+    std::unordered_map<qint64, PrefetchedRow> m_prefetched;
+    quint64 m_prefetchTransaction = 0;
+    qint64 m_prefetchChanges = 0;
 
     mutable qint64 m_cachedKey = 0;
     mutable bool m_cacheValid = false;

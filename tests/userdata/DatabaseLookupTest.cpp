@@ -1,8 +1,11 @@
 #include "PageDatabaseFixture.h"
 
 #include "Clipboard.h"
+#include "DBEngine.h"
 #include "FakeWebBackend.h"
 #include "MDIForm1.h"
+#include "Screen.h"
+#include "StatusBar.h"
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "form1.h"
@@ -18,6 +21,8 @@
 #include <QTest>
 
 #include <functional>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -122,6 +127,48 @@ TEST_F(DatabaseLookupTest, MissingBookmarkFileFailsWhileThePageTextSearchWorks)
     lookup->Command5->click();
     EXPECT_EQ(lines(lookup->List1), QStringList{QStringLiteral("http://p/")});
     EXPECT_EQ(messages.size(), 1);
+}
+
+// A bookmark file from before the search index gets it on its first search, while the
+// program shows the busy pointer and says what it does; the search lists what it always did.
+TEST_F(DatabaseLookupTest, OlderFileGetsItsIndexOnceWhileTheProgramShowsItIsBusy)
+{
+    const QString path = dbPath(QStringLiteral("url.mdb"));
+    ASSERT_TRUE(QFile::remove(path));
+    sqlite3 *made = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &made,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    sqlite3_close(made);
+    exec(QStringLiteral("url.mdb"),
+         QStringLiteral("CREATE TABLE tURL (Title VARCHAR(255) COLLATE NOCASE, URL VARCHAR(255));"
+                        "INSERT INTO tURL VALUES ('Rust news', 'http://a/'), ('Cooking', "
+                        "'http://c/'), ('more rust', 'http://r/');"));
+    main->setStatusText(QStringLiteral("Done"));
+    dao::DBEngine &engine = dao::DBEngine::instance();
+    const dao::DBEngine::IndexBuildNotice shown = engine.indexBuildNotice();
+    ASSERT_TRUE(shown);
+    QStringList seen;
+    engine.setIndexBuildNotice([&](const QString &file, bool building) {
+        shown(file, building);
+        seen << QStringLiteral("%1 %2 %3")
+                    .arg(QChar(building ? u'+' : u'-'))
+                    .arg(Screen::MousePointer())
+                    .arg(main->StatusBar1->panelText(1));
+    });
+    lookup->qry->setText(QStringLiteral("rust"));
+    lookup->image1->click();
+    lookup->image1->click();
+    engine.setIndexBuildNotice(shown);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("+ 11 Preparing the search index of url.mdb, "
+                                                "please wait..."),
+                                 QStringLiteral("- 0 Done")}));
+    EXPECT_EQ(lines(lookup->List1),
+              QStringList({QStringLiteral("http://a/"), QStringLiteral("http://r/")}));
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(Screen::MousePointer(), int(vbDefault));
+    exec(QStringLiteral("url.mdb"), QStringLiteral("INSERT INTO tURL_Title_fts(tURL_Title_fts) "
+                                                   "VALUES ('integrity-check');"));
 }
 
 TEST_F(DatabaseLookupTest, MessagesArePlainOkBoxesTitledWithTheProgram)

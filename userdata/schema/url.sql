@@ -7,3 +7,18 @@ CREATE TABLE tURL (
 );
 -- A page is bookmarked once; a second row for the same address is refused.
 CREATE UNIQUE INDEX tURL_URL ON tURL (URL);
+
+-- Search index of Title: trigrams of the text, kept true by triggers for every writer. It only
+-- names the rows that hold every trigram of a search; the search pattern decides each one.
+CREATE VIRTUAL TABLE "tURL_Title_fts" USING fts5("Title", content='tURL', content_rowid='rowid',
+    tokenize='trigram', detail='none', columnsize=0);
+CREATE TRIGGER "tURL_Title_fts_insert" AFTER INSERT ON "tURL" BEGIN
+    INSERT INTO "tURL_Title_fts"(rowid, "Title") VALUES (new.rowid, new."Title");
+END;
+CREATE TRIGGER "tURL_Title_fts_delete" AFTER DELETE ON "tURL" BEGIN
+    INSERT INTO "tURL_Title_fts"("tURL_Title_fts", rowid, "Title") VALUES ('delete', old.rowid, old."Title");
+END;
+CREATE TRIGGER "tURL_Title_fts_update" AFTER UPDATE ON "tURL" BEGIN
+    INSERT INTO "tURL_Title_fts"("tURL_Title_fts", rowid, "Title") VALUES ('delete', old.rowid, old."Title");
+    INSERT INTO "tURL_Title_fts"(rowid, "Title") VALUES (new.rowid, new."Title");
+END;

@@ -225,6 +225,35 @@ TEST(Recordset, KeepsItsFileOpenAfterTheDatabaseCloses)
     EXPECT_THROW(rs->MoveFirst(), rt::RuntimeError);
 }
 
+// Inside a transaction a record set reads its rows' values with their keys; what is written
+// through the same file afterwards still shows, as on a dynaset outside one.
+TEST(Database, TransactionsKeepWhatIsReadCurrent)
+{
+    DaoTestFiles files;
+    const QString path = files.copyOf(QStringLiteral("url.mdb"));
+    DaoTestFiles::addBookmarks(path, {QStringLiteral("a"), QStringLiteral("b")});
+    auto db = DBEngine::instance().OpenDatabase(path);
+    EXPECT_THROW(db->CommitTrans(), rt::RuntimeError);
+    db->BeginTrans();
+    auto reader = db->OpenRecordset(kBookmarkQuery);
+    auto writer = db->OpenRecordset(kBookmarkQuery);
+    EXPECT_EQ(reader->Fields(1).Value().toString(), QStringLiteral("u:a"));
+    writer->Edit();
+    writer->Fields(1).setValue(QStringLiteral("u:changed"));
+    writer->Update();
+    EXPECT_EQ(reader->Fields(1).Value().toString(), QStringLiteral("u:changed"));
+    reader->MoveNext();
+    writer->MoveNext();
+    writer->Delete();
+    EXPECT_THROW(reader->Fields(1).Value(), rt::RuntimeError);
+    db->Rollback();
+    // Rolled back: both rows as they were.
+    reader->Requery();
+    EXPECT_EQ(reader->RecordCount(), 2);
+    EXPECT_EQ(reader->Fields(1).Value().toString(), QStringLiteral("u:a"));
+    EXPECT_THROW(db->Rollback(), rt::RuntimeError);
+}
+
 // A writer killed in the middle of storing rows leaves a sound file with every row it
 // reported as stored, each whole.
 TEST(Recordset, KilledWriterLeavesSoundFile)
@@ -261,6 +290,29 @@ TEST(Recordset, KilledWriterLeavesSoundFile)
     ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok");
     sqlite3_finalize(check);
+    // The search index is sound and names exactly the rows that hold each text.
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw,
+                           "INSERT INTO tURL_Text_fts(tURL_Text_fts) VALUES ('integrity-check')",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_stmt *counts = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw,
+                                 "SELECT (SELECT count(*) FROM tURL_Text_fts WHERE tURL_Text_fts "
+                                 "MATCH '\"' || ?1 || '\"'), (SELECT count(*) FROM tURL WHERE "
+                                 "instr(Text, ?1) > 0)",
+                                 -1, &counts, nullptr),
+              SQLITE_OK);
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        const QByteArray trigram(3, letter);
+        sqlite3_bind_text(counts, 1, trigram.constData(), 3, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(counts), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(counts, 0), sqlite3_column_int(counts, 1)) << letter;
+        sqlite3_reset(counts);
+    }
+    sqlite3_finalize(counts);
     sqlite3_close(raw);
 
     auto rs = DBEngine::instance().OpenDatabase(path)->OpenRecordset(

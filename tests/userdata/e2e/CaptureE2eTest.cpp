@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QProcessEnvironment>
 #include <QRect>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -79,6 +82,56 @@ protected:
         return rows;
     }
 
+    // Through the splash screen and the tray icon to the main window, with one browser window.
+    QString openMainWindowWithABrowser()
+    {
+        const QString screen = waitForWindow(kSplash);
+        if (screen.isEmpty())
+            return {};
+        x.click(screen, kOkButton.x(), kOkButton.y());
+        const QString icon = waitForWindow(kTray);
+        if (icon.isEmpty() || !x.waitUntilPainted(icon))
+            return {};
+        x.click(icon, 20, 20, 1, 2);
+        if (!XSession::waitFor([&] { return !mainWindow().isEmpty(); }))
+            return {};
+        const qsizetype pagesBefore = x.pages().size();
+        x.key(mainWindow(), u"F6"_s); // a new browser window
+        if (!XSession::waitFor([&] { return x.pages().size() > pagesBefore; }))
+            return {};
+        return mainWindow();
+    }
+    // The window as the screen shows it, also kept as a file for a look afterwards.
+    QImage screenshot(const QString &window, const QString &name)
+    {
+        const QString import = QStandardPaths::findExecutable(u"import"_s);
+        if (import.isEmpty())
+            return {};
+        const QString file = QDir::temp().filePath(name);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, x.display());
+        p.setProcessEnvironment(env);
+        p.start(import, {u"-window"_s, window, u"png:"_s + file});
+        p.waitForFinished(20000);
+        return QImage(file);
+    }
+    bool sqlIsTrue(const QString &file, const char *sql)
+    {
+        sqlite3 *db = nullptr;
+        bool yes = false;
+        if (sqlite3_open_v2(QFile::encodeName(programDir.filePath(file)).constData(), &db,
+                            SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt *stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+                sqlite3_step(stmt) == SQLITE_ROW)
+                yes = sqlite3_column_int(stmt, 0) != 0;
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return yes;
+    }
+
     XSession x;
     QTemporaryDir programDir;
     QTemporaryDir pages;
@@ -146,6 +199,67 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
               QStringList{u"Capture me|"_s + QUrl::fromLocalFile(page.fileName()).toString()});
     // The program's folder could be written: no copy of the databases was made for the user.
     EXPECT_FALSE(QFileInfo::exists(x.configHome() + u"/.local/share/KZR"_s));
+}
+
+// A bookmark file from before the search index: Database > Search Database, the word typed
+// in other case letters, Search DB: the file gets its index, the one matching bookmark is
+// listed, and a double-click on its line opens it.
+TEST_F(CaptureE2e, SearchingAnOlderBookmarkFileListsAndOpensTheMatch)
+{
+    for (const char *name : {"rust.html", "cooking.html"}) {
+        QFile page(pages.filePath(QLatin1String(name)));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(QByteArray("<!doctype html><title>") + name + "</title><p>" + name);
+    }
+    const QString rustUrl = QUrl::fromLocalFile(pages.filePath(u"rust.html"_s)).toString();
+    const QString cookingUrl = QUrl::fromLocalFile(pages.filePath(u"cooking.html"_s)).toString();
+    const QString file = programDir.filePath(u"url.mdb"_s);
+    ASSERT_TRUE(QFile::remove(file));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    const QString sql = u"CREATE TABLE tURL (Title VARCHAR(255), URL VARCHAR(255));"
+                        "INSERT INTO tURL VALUES ('Cooking', '%1'), ('Rust news', '%2');"_s.arg(
+                            cookingUrl, rustUrl);
+    ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_FALSE(sqlIsTrue(u"url.mdb"_s, "SELECT count(*) FROM sqlite_schema WHERE name = "
+                                         "'tURL_Title_fts'"));
+
+    QString main = openMainWindowWithABrowser();
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(chooseFromMenu(u"alt+d"_s, u"s"_s)); // the band, the search box focused
+    x.type(mainWindow(), u"RUST"_s);
+    x.key(mainWindow(), u"Tab space"_s); // on to "Search DB" and press it
+
+    ASSERT_TRUE(XSession::waitFor([&] {
+        return sqlIsTrue(u"url.mdb"_s,
+                         "SELECT count(*) FROM sqlite_schema WHERE name = 'tURL_Title_fts'");
+    })) << "the search did not give the file its index";
+    ASSERT_TRUE(sqlIsTrue(u"url.mdb"_s, "SELECT count(*) = 2 FROM tURL_Title_fts"));
+
+    // The result line: light yellow text on the list's grey, one line of it.
+    main = mainWindow();
+    QRect line;
+    ASSERT_TRUE(XSession::waitFor([&] {
+        const QImage shot = screenshot(main, u"kzr-search-result.png"_s);
+        line = QRect();
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if ((shot.pixel(x, y) & 0xFFFFFF) == 0xFFFF80)
+                    line |= QRect(x, y, 1, 1);
+            }
+        }
+        return line.isValid();
+    })) << "no result line on the screen";
+    EXPECT_LT(line.height(), 20) << "more than one line listed";
+
+    const qsizetype pagesBefore = x.pages().size();
+    x.click(main, line.center().x(), line.center().y(), 1, 2);
+    EXPECT_TRUE(XSession::waitFor([&] { return x.hasPage(rustUrl, u"rust.html"_s); }));
+    EXPECT_EQ(x.pages().size(), pagesBefore);
+    EXPECT_FALSE(x.hasPage(cookingUrl, u"cooking.html"_s));
 }
 
 } // namespace

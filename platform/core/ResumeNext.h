@@ -1,20 +1,21 @@
 #pragma once
 
-#include <exception>
+#include "RuntimeError.h"
+
 #include <utility>
 
 namespace rt {
 
 // Handlers designed to run "with errors ignored statement by statement" pass each statement
-// through here: a statement that fails is skipped and the handler goes on, with no message.
-// Returns whether the statement completed.
-template<typename Statement>
-bool resumeNext(Statement &&statement) noexcept
+// through here: a statement that raises a runtime error is skipped and the handler goes on,
+// with no message. Returns whether the statement completed. Anything else a statement throws
+// is a fault in the program, not a runtime error, and goes on up.
+template <typename Statement> bool resumeNext(Statement &&statement)
 {
     try {
         std::forward<Statement>(statement)();
         return true;
-    } catch (...) {
+    } catch (const RuntimeError &) {
         return false;
     }
 }

@@ -3,14 +3,11 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#ifdef KZR_HAVE_XCB
 #include <xcb/xcb.h>
-#endif
 
 namespace {
 constexpr char kSkipProperty[] = "kzrSkipTaskbar";
 
-#ifdef KZR_HAVE_XCB
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
     auto cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
@@ -66,7 +63,6 @@ void applyX11(QWidget *window, bool skip)
     }
     xcb_flush(c);
 }
-#endif
 } // namespace
 
 void TaskbarEntry::setShown(QWidget *window, bool shown)
@@ -74,10 +70,8 @@ void TaskbarEntry::setShown(QWidget *window, bool shown)
     if (!window)
         return;
     window->setProperty(kSkipProperty, !shown);
-#ifdef KZR_HAVE_XCB
     if (QGuiApplication::platformName() == u"xcb")
         applyX11(window, !shown);
-#endif
 }
 
 bool TaskbarEntry::isShown(const QWidget *window)

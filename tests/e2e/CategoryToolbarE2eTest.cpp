@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,9 +35,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(x.ready()) << "Xvfb did not start";
-        m_import = QStandardPaths::findExecutable(u"import"_s);
-        if (m_import.isEmpty())
-            GTEST_SKIP() << "needs ImageMagick's import to read the screen";
         beforeStart();
         kzr = x.start(QStringLiteral(KZR_EXECUTABLE));
         ASSERT_EQ(kzr->state(), QProcess::Running);
@@ -89,7 +85,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"DISPLAY"_s, x.display());
         p.setProcessEnvironment(env);
-        p.start(m_import,
+        p.start(QStringLiteral(KZR_IMPORT),
                 {u"-window"_s, u"root"_s, u"-crop"_s,
                  u"1x1+%1+%2"_s.arg(g.x() + g.width() / 2).arg(g.y() + g.height() * 7 / 10),
                  u"-depth"_s, u"8"_s, u"txt:-"_s});
@@ -110,7 +106,7 @@ protected:
         env.insert(u"DISPLAY"_s, x.display());
         p.setProcessEnvironment(env);
         p.start(
-            m_import,
+            QStringLiteral(KZR_IMPORT),
             {u"-window"_s, u"root"_s, u"-crop"_s,
              u"60x40+%1+%2"_s.arg(g.x() + int((n - 1) * 66.667 + 18)).arg(g.y() + kToolbarRow - 25),
              u"-depth"_s, u"8"_s, u"txt:-"_s});
@@ -136,7 +132,6 @@ protected:
 
     XSession x;
     std::unique_ptr<QProcess> kzr;
-    QString m_import;
 };
 
 TEST_F(CategoryToolbarE2e, ClickingAnItemBringsItsCategoryWindowForward)

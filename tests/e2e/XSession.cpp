@@ -8,7 +8,6 @@
 #include <QJsonObject>
 #include <QRect>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
@@ -118,11 +117,10 @@ QString XSession::waitForWindow(const QString &title)
 
 bool XSession::waitUntilPainted(const QString &window)
 {
-    const QString import = QStandardPaths::findExecutable(u"import"_s);
-    if (import.isEmpty())
-        return true;
     return waitFor([&] {
-        return run(import, {u"-window"_s, window, u"-format"_s, u"%k"_s, u"info:"_s}).toInt() > 1;
+        return run(QStringLiteral(KZR_IMPORT),
+                   {u"-window"_s, window, u"-format"_s, u"%k"_s, u"info:"_s})
+                   .toInt() > 1;
     });
 }
 

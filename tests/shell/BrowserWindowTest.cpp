@@ -372,12 +372,14 @@ TEST_F(BrowserWindowTest, SeparateBrowserOpensEvenWithoutAChildAndFailsQuietly)
     main->tb2->actions().at(6)->trigger();
     main->browser->trigger();
     QStringList lines;
-    for (int i = 0; i < 100 && lines.size() < 3; ++i) {
-        QTest::qWait(50);
-        QFile f(log);
-        if (f.open(QIODevice::ReadOnly))
-            lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(log);
+            if (f.open(QIODevice::ReadOnly))
+                lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            return lines.size() >= 3;
+        },
+        10000));
     lines.sort();
     EXPECT_EQ(lines, (QStringList{u"[]"_s, u"[]"_s, u"[http://h/typed]"_s}));
 

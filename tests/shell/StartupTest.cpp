@@ -4,6 +4,7 @@
 #include "HandleTable.h"
 #include "MsgBox.h"
 #include "PictureBox.h"
+#include "RuntimeError.h"
 #include "StatusBar.h"
 #include "Twips.h"
 #include "form1.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QLockFile>
 #include <QMenu>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -44,7 +44,7 @@ protected:
                                 m.StatusBar1->panelText(1),
                                 NotifyIcon::contains(m.TrayIcon.hWnd, 1)});
                 if (name == u"toolbar"_s)
-                    throw std::runtime_error("a failing step");
+                    throw rt::RuntimeError(rt::ErrObjectNotSet); // a failing step
                 if (name == u"LoadSites"_s)
                     m.createForm1()->Show(); // start pages open visible windows
             });

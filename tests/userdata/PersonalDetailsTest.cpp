@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
 
 namespace {
 
@@ -67,6 +68,16 @@ protected:
     }
 
     bool menuVisible() const { return main->mnuPDs->menuAction()->isVisible(); }
+
+    // Keystrokes typed without waiting are posted: returns once everything posted before the
+    // call has been delivered, so none of them is still to come.
+    static bool postedEventsDelivered()
+    {
+        auto reached = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            qApp, [reached] { *reached = true; }, Qt::QueuedConnection);
+        return QTest::qWaitFor([&] { return *reached; }, 5000);
+    }
 
     PersonalDetails *personal = nullptr;
 
@@ -124,7 +135,7 @@ TEST_P(PersonalMenuTyping, TypesItsStoredDetailExactly)
     (main->*c.item)->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == typed; }, 2000))
         << field->text().toStdString();
-    QTest::qWait(20);
+    ASSERT_TRUE(postedEventsDelivered());
     EXPECT_EQ(field->text(), typed);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(enter.count(), 0);
@@ -158,7 +169,7 @@ TEST_F(PersonalDetailsTest, EmptyDetailTypesNothing)
     field->setText(QStringLiteral("kept"));
     personal->n3_Click(); // stored empty
     personal->n5_Click(); // never stored
-    QTest::qWait(20);
+    ASSERT_TRUE(postedEventsDelivered());
     EXPECT_EQ(field->text(), QStringLiteral("kept"));
 }
 
@@ -174,7 +185,7 @@ TEST_F(PersonalDetailsTest, TypesTheOpenDialogsUnsavedEditsUntilShowRestoresStor
 
     QLineEdit *field = focusedField();
     personal->n3_Click();
-    QTest::qWait(20);
+    ASSERT_TRUE(postedEventsDelivered());
     EXPECT_EQ(field->text(), QStringLiteral("edited(1)@example.test"));
 
     ASSERT_FALSE(menuVisible());

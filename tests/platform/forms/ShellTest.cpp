@@ -2,10 +2,9 @@
 #include "RuntimeError.h"
 #include "ShellExecute.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -70,10 +69,7 @@ TEST(Shell, StartsADetachedProcess)
     ASSERT_TRUE(dir.isValid());
     const QString marker = dir.filePath(u"started here"_s);
     Shell(u"/usr/bin/touch \""_s + marker + u'"');
-    QDeadlineTimer deadline(10000);
-    while (!QFileInfo::exists(marker) && !deadline.hasExpired())
-        QThread::msleep(20);
-    EXPECT_TRUE(QFileInfo::exists(marker));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 10000));
 }
 
 TEST(ShellExecute, RedirectSeesTheRequestAndAnswers)

@@ -345,13 +345,14 @@ TEST_F(WebEngineBrowserTest, NewWindowsOfAPageOpenInTheDesktopsBrowser)
     ASSERT_TRUE(desktop.waitForRuns(1)) << "the link's window did not open";
     EXPECT_EQ(desktop.runs(), (QList<QStringList>{{u"1"_s, fileUrl(u"second.html"_s)}}));
 
-    // A script's windows: an empty one has nothing to pass on.
+    // A script's windows: an empty one has nothing to pass on. The engine hands the windows
+    // over in the order they were opened, so once the second one's run is there, a run for the
+    // empty one would have been started before it.
     page()->runJavaScript(u"window.open(''); window.open('third.html');"_s);
-    ASSERT_TRUE(desktop.waitForRuns(2)) << "the script's window did not open";
-    QTest::qWait(300);
-    const QList<QStringList> runs = desktop.runs();
-    ASSERT_EQ(runs.size(), 2);
-    EXPECT_TRUE(runs.contains(QStringList{u"1"_s, fileUrl(u"third.html"_s)}));
+    const QStringList third{u"1"_s, fileUrl(u"third.html"_s)};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.runs().contains(third); }, 10000))
+        << "the script's window did not open";
+    EXPECT_EQ(desktop.runs().size(), 2);
 
     // The opener stays where it was, and nothing was announced for it.
     EXPECT_EQ(browser->LocationURL(), fileUrl(u"opener.html"_s));

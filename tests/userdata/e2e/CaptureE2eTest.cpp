@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -144,8 +143,10 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
 {
     QFile page(pages.filePath(u"capture.html"_s));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    // The page takes its title once it has had the click that puts the keyboard focus in it.
     page.write(
-        "<!doctype html><html><head><meta charset=\"utf-8\"><title>Capture me</title></head><body>"
+        "<!doctype html><html><head><meta charset=\"utf-8\"><title>Click me</title></head><body>"
+        "<script>addEventListener('click', () => { document.title = 'Capture me'; });</script>"
         "<h1>First line of the page</h1><p>Middle: 'quotes' \"double\"; semicolons.</p>"
         "<p>Last line of the page</p></body></html>");
     page.close();
@@ -166,16 +167,16 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
     x.key(main, u"ctrl+a"_s);
     x.type(main, page.fileName());
     x.key(main, u"Return"_s);
-    ASSERT_TRUE(XSession::waitFor([&] {
-        return x.hasPage(QUrl::fromLocalFile(page.fileName()).toString(), u"Capture me"_s);
-    }));
+    ASSERT_TRUE(XSession::waitFor(
+        [&] { return x.hasPage(QUrl::fromLocalFile(page.fileName()).toString(), u"Click me"_s); }));
 
     main = mainWindow();
     const QRect g = x.geometry(main);
     x.click(main, g.width() / 2, g.height() * 2 / 3); // into the page
-    // The engine takes the click in its own time and shows no sign of it outside the page; a
-    // capture right after it copies an empty selection.
-    QThread::msleep(500);
+    // The engine takes the click in its own time; a capture before it copies an empty selection.
+    ASSERT_TRUE(XSession::waitFor([&] {
+        return x.hasPage(QUrl::fromLocalFile(page.fileName()).toString(), u"Capture me"_s);
+    }));
     ASSERT_TRUE(chooseFromMenu(u"alt+d"_s, u"c"_s));
 
     ASSERT_TRUE(XSession::waitFor([&] { return !rowsOf(u"webcapt.mdb"_s).isEmpty(); }, 20000));

@@ -176,14 +176,13 @@ void LikePattern::prepare(Run &run)
         // Kelvin sign and the long s fold to "k" and "s".
         if (length > 0 && run.folded.front() < 0x80) {
             const auto lower = static_cast<unsigned char>(run.folded.front());
-            run.startBytes.assign(256, false);
-            run.startBytes[lower] = true;
+            run.startBytes.push_back(lower);
             if (lower >= 'a' && lower <= 'z')
-                run.startBytes[lower - 32] = true;
+                run.startBytes.push_back(static_cast<unsigned char>(lower - 32));
             if (lower == 'k')
-                run.startBytes[0xE2] = true;
+                run.startBytes.push_back(0xE2);
             if (lower == 's')
-                run.startBytes[0xC5] = true;
+                run.startBytes.push_back(0xC5);
         }
         return;
     }
@@ -248,11 +247,21 @@ bool LikePattern::matchesAt(const Run &run, const unsigned char *&p, const unsig
 bool LikePattern::findLiteral(const Run &run, const unsigned char *&p, const unsigned char *end)
 {
     const qsizetype length = qsizetype(run.folded.size());
+    // The next place of each start byte, found with memchr and kept until passed, so that
+    // the text is scanned once for each.
+    const unsigned char *next[3] = {nullptr, nullptr, nullptr};
     qsizetype matched = 0;
     while (p < end) {
         if (matched == 0 && !run.startBytes.empty()) {
-            while (p < end && !run.startBytes[*p])
-                ++p;
+            const unsigned char *start = end;
+            for (size_t i = 0; i < run.startBytes.size(); ++i) {
+                if (next[i] < p) {
+                    const void *hit = std::memchr(p, run.startBytes[i], size_t(end - p));
+                    next[i] = hit ? static_cast<const unsigned char *>(hit) : end;
+                }
+                start = std::min(start, next[i]);
+            }
+            p = start;
             if (p == end)
                 return false;
         }

@@ -49,8 +49,9 @@ private:
         bool literal = true;
         std::vector<char32_t> folded;
         std::vector<qsizetype> border;
-        // Bytes that may start a character matching the first literal; empty to look at all.
-        std::vector<bool> startBytes;
+        // The bytes (three at most) that may start a character matching the first literal;
+        // empty to look at every character.
+        std::vector<unsigned char> startBytes;
         // Otherwise: for each ASCII character, the bit set of elements that accept it; for
         // the others, what their bit sets are made of.
         qsizetype words = 0;

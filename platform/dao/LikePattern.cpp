@@ -3,6 +3,7 @@
 #include "RuntimeError.h"
 
 #include <QChar>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -149,8 +150,17 @@ LikePattern LikePattern::compile(const QByteArray &utf8Pattern)
         pattern.m_runs.back().elements.push_back(std::move(e));
     }
     // The first and the last run are matched in place; the runs between them are searched.
-    for (size_t i = 1; i + 1 < pattern.m_runs.size(); ++i)
-        prepare(pattern.m_runs[i]);
+    for (size_t i = 1; i + 1 < pattern.m_runs.size(); ++i) {
+        Run &run = pattern.m_runs[i];
+        prepare(run);
+        for (const unsigned char byte : run.startBytes) {
+            auto &bytes = pattern.m_startBytes;
+            const auto known = std::find(bytes.begin(), bytes.end(), byte);
+            run.startSlots.push_back(known - bytes.begin());
+            if (known == bytes.end())
+                bytes.push_back(byte);
+        }
+    }
     return pattern;
 }
 
@@ -244,22 +254,24 @@ bool LikePattern::matchesAt(const Run &run, const unsigned char *&p, const unsig
 }
 
 // The earliest end of the run's characters in the text, by their prefix function.
-bool LikePattern::findLiteral(const Run &run, const unsigned char *&p, const unsigned char *end)
+bool LikePattern::findLiteral(const Run &run, const unsigned char *&p, const unsigned char *end,
+                              const std::vector<unsigned char> &startBytes,
+                              const unsigned char **nextStart)
 {
     const qsizetype length = qsizetype(run.folded.size());
-    // The next place of each start byte, found with memchr and kept until passed, so that
-    // the text is scanned once for each.
-    const unsigned char *next[3] = {nullptr, nullptr, nullptr};
     qsizetype matched = 0;
     while (p < end) {
-        if (matched == 0 && !run.startBytes.empty()) {
+        if (matched == 0 && !run.startSlots.empty()) {
+            // The next place of a start byte is found with memchr and kept until passed, for
+            // every run of the match, so that the text is scanned once for each byte.
             const unsigned char *start = end;
-            for (size_t i = 0; i < run.startBytes.size(); ++i) {
-                if (next[i] < p) {
-                    const void *hit = std::memchr(p, run.startBytes[i], size_t(end - p));
-                    next[i] = hit ? static_cast<const unsigned char *>(hit) : end;
+            for (const qsizetype slot : run.startSlots) {
+                const unsigned char *&next = nextStart[slot];
+                if (!next || next < p) {
+                    const void *hit = std::memchr(p, startBytes[size_t(slot)], size_t(end - p));
+                    next = hit ? static_cast<const unsigned char *>(hit) : end;
                 }
-                start = std::min(start, next[i]);
+                start = std::min(start, next);
             }
             p = start;
             if (p == end)
@@ -344,9 +356,12 @@ bool LikePattern::matches(const char *utf8, qsizetype length) const
         return p == end;
     // Between the stars each run takes its earliest place: every element takes one
     // character, so a later place never leaves more room for the runs after it.
+    QVarLengthArray<const unsigned char *, 8> nextStart(qsizetype(m_startBytes.size()));
+    std::fill(nextStart.begin(), nextStart.end(), nullptr);
     for (size_t i = 1; i + 1 < m_runs.size(); ++i) {
         const Run &run = m_runs[i];
-        if (!(run.literal ? findLiteral(run, p, end) : findClasses(run, p, end)))
+        if (!(run.literal ? findLiteral(run, p, end, m_startBytes, nextStart.data())
+                          : findClasses(run, p, end)))
             return false;
     }
     // The last run takes the last characters of the text.

@@ -50,8 +50,9 @@ private:
         std::vector<char32_t> folded;
         std::vector<qsizetype> border;
         // The bytes (three at most) that may start a character matching the first literal;
-        // empty to look at every character.
+        // empty to look at every character. Their slots in the pattern's start bytes.
         std::vector<unsigned char> startBytes;
+        std::vector<qsizetype> startSlots;
         // Otherwise: for each ASCII character, the bit set of elements that accept it; for
         // the others, what their bit sets are made of.
         qsizetype words = 0;
@@ -64,12 +65,16 @@ private:
     static bool elementMatches(const Element &element, char32_t folded, char32_t raw);
     static void prepare(Run &run);
     static bool matchesAt(const Run &run, const unsigned char *&p, const unsigned char *end);
-    static bool findLiteral(const Run &run, const unsigned char *&p, const unsigned char *end);
+    static bool findLiteral(const Run &run, const unsigned char *&p, const unsigned char *end,
+                            const std::vector<unsigned char> &startBytes,
+                            const unsigned char **nextStart);
     static bool findClasses(const Run &run, const unsigned char *&p, const unsigned char *end);
 
     // Runs in order; with stars there are at least two, the first and last possibly empty.
     std::vector<Run> m_runs;
     bool m_starred = false;
+    // Every run's start bytes once: the text is searched for each of them once a match.
+    std::vector<unsigned char> m_startBytes;
 };
 
 } // namespace dao

@@ -1,9 +1,33 @@
 include(GoogleTest)
 
-# kzr_add_test(<name> SOURCES <files...> LIBS <targets...> [QT])
+# A case's time limit in seconds: a hung case fails in about this time rather than the
+# default five minutes. The sanitizers make everything some times slower.
+set(KZR_UNIT_TEST_TIMEOUT 20)
+set(KZR_ENGINE_TEST_TIMEOUT 60)  # cases that start the browser engine
+set(KZR_E2E_TEST_TIMEOUT 120)    # the real program on a display of its own
+if(NOT KZR_TEST_TIMEOUT_SCALE)
+  if(KZR_SANITIZE)
+    set(KZR_TEST_TIMEOUT_SCALE 4)
+  else()
+    set(KZR_TEST_TIMEOUT_SCALE 1)
+  endif()
+endif()
+
+# kzr_test_timeout(<out-var> <seconds>): the limit scaled for this build.
+function(kzr_test_timeout out seconds)
+  math(EXPR scaled "${seconds} * ${KZR_TEST_TIMEOUT_SCALE}")
+  set(${out} ${scaled} PARENT_SCOPE)
+endfunction()
+
+# kzr_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <seconds>])
 # QT tests get a QApplication on the offscreen platform and a private configuration folder.
+# Each case may take KZR_UNIT_TEST_TIMEOUT seconds unless TIMEOUT says otherwise.
 function(kzr_add_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${KZR_UNIT_TEST_TIMEOUT})
+  endif()
+  kzr_test_timeout(timeout ${ARG_TIMEOUT})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   # Test programs stay out of the program's folder.
@@ -23,8 +47,11 @@ function(kzr_add_test name)
   file(CONFIGURE OUTPUT ${env_source}
     CONTENT "extern const char *const kzrTestEnvironment;\nconst char *const kzrTestEnvironment = \"${joined_env}\";\n")
   target_sources(${name} PRIVATE ${env_source})
+  if(KZR_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizerDefaults.cpp)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT ${timeout})
 endfunction()

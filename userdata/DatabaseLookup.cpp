@@ -72,6 +72,7 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     : QObject(&main)
     , beep([] { Beep(); })
     , m_main(main)
+    , m_frame(main.Frame1)
 {
     setObjectName(u"DatabaseLookup"_s);
     QGroupBox *frame = main.Frame1;
@@ -167,10 +168,12 @@ void DatabaseLookup::install()
 
 bool DatabaseLookup::eventFilter(QObject *watched, QEvent *event)
 {
-    // A click on the frame itself; clicks on its controls go to them.
-    if (watched == m_main.Frame1 && event->type() == QEvent::MouseButtonRelease &&
+    // A click on the frame itself; clicks on its controls go to them. The frame still sends
+    // events while the main window's destructor takes it down, so this looks at the frame
+    // only, never at the window.
+    if (watched == m_frame && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-        m_main.Frame1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+        m_frame->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
         Frame1_Click();
     return QObject::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QWidget;
 
 // The main window's page databases: the Database menu's commands and the Database Lookup
 // band (the controls inside Frame1). Lives as a child of the main window and adds itself to
@@ -61,4 +62,5 @@ private:
     void addPage(const QString &file, const QString &query, bool withText);
 
     MDIForm1 &m_main;
+    QWidget *m_frame; // Frame1, whose own clicks are watched; compared, not owned
 };

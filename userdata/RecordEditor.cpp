@@ -20,12 +20,16 @@
 #include <QScreen>
 #include <QTextEdit>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using rt::resumeNext;
 
 namespace {
 
 const QColor kBlue(0, 0, 64);
+// What the title and address boxes take typed; a longer stored value is shown and kept whole.
+constexpr qsizetype kTypedLimit = 100;
 
 QRect place(const RecordEditorDesign::Place &p)
 {
@@ -120,7 +124,7 @@ RecordEditor::RecordEditor(const RecordEditorDesign &design)
             box = text;
         } else {
             auto *line = new QLineEdit(this);
-            line->setMaxLength(100);
+            line->setMaxLength(kTypedLimit);
             connect(line, &QLineEdit::textChanged, this,
                     [this, index] { txtFields_Change(index); });
             box = line;
@@ -213,9 +217,11 @@ QString RecordEditor::boxText(int index) const
 void RecordEditor::setBoxText(int index, const QString &text)
 {
     QWidget *box = txtFields.at(std::size_t(index));
-    if (auto *line = qobject_cast<QLineEdit *>(box))
+    if (auto *line = qobject_cast<QLineEdit *>(box)) {
+        // The limit would cut the value; it holds for typing only, so it grows to the value.
+        line->setMaxLength(int(std::max(kTypedLimit, text.size())));
         line->setText(text);
-    else
+    } else
         static_cast<QTextEdit *>(box)->setPlainText(text);
 }
 

@@ -3,11 +3,14 @@
 #include "RuntimeError.h"
 
 #include <QChar>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 namespace dao {
 
@@ -47,6 +50,35 @@ inline char32_t decode(const unsigned char *&p, const unsigned char *end)
     return cp;
 }
 
+// Four words of a bit-parallel state.
+typedef quint64 Lanes __attribute__((vector_size(32)));
+
+// One step of a bit-parallel state over its first words: each bit takes the one below it
+// (the last bit of the word before "from" starts a new match) where the character fits.
+// The worst case runs this over the whole state for every character, four words at a time.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void shiftAndMask(const quint64 *from, quint64 *to, const quint64 *mask, qsizetype words)
+{
+    qsizetype w = 0;
+    for (; w + 4 <= words; w += 4) {
+        Lanes here, below, bits;
+        std::memcpy(&here, from + w, sizeof here);
+        std::memcpy(&below, from + w - 1, sizeof below);
+        std::memcpy(&bits, mask + w, sizeof bits);
+        const Lanes result = ((here << 1) | (below >> 63)) & bits;
+        std::memcpy(to + w, &result, sizeof result);
+    }
+    for (; w < words; ++w)
+        to[w] = ((from[w] << 1) | (from[w - 1] >> 63)) & mask[w];
+}
+
+inline void setBit(quint64 *bits, qsizetype i)
+{
+    bits[i / 64] |= quint64(1) << (i % 64);
+}
+
 inline char32_t fold(char32_t c)
 {
     if (c < 0x80)
@@ -59,6 +91,7 @@ inline char32_t fold(char32_t c)
 LikePattern LikePattern::compile(const QByteArray &utf8Pattern)
 {
     LikePattern pattern;
+    pattern.m_runs.emplace_back();
     auto *p = reinterpret_cast<const unsigned char *>(utf8Pattern.constData());
     const auto *end = p + utf8Pattern.size();
     while (p < end) {
@@ -66,10 +99,11 @@ LikePattern LikePattern::compile(const QByteArray &utf8Pattern)
         Element e;
         switch (c) {
         case '*':
-            if (!pattern.m_elements.empty() && pattern.m_elements.back().kind == Element::Star)
-                continue;
-            e.kind = Element::Star;
-            break;
+            // A run of stars is one star.
+            if (!pattern.m_starred || !pattern.m_runs.back().elements.empty())
+                pattern.m_runs.emplace_back();
+            pattern.m_starred = true;
+            continue;
         case '?':
             e.kind = Element::AnyChar;
             break;
@@ -113,12 +147,78 @@ LikePattern LikePattern::compile(const QByteArray &utf8Pattern)
             e.ch = fold(c);
             break;
         }
-        pattern.m_elements.push_back(std::move(e));
+        pattern.m_runs.back().elements.push_back(std::move(e));
+    }
+    // The first and the last run are matched in place; the runs between them are searched.
+    for (size_t i = 1; i + 1 < pattern.m_runs.size(); ++i) {
+        Run &run = pattern.m_runs[i];
+        prepare(run);
+        for (const unsigned char byte : run.startBytes) {
+            auto &bytes = pattern.m_startBytes;
+            const auto known = std::find(bytes.begin(), bytes.end(), byte);
+            run.startSlots.push_back(known - bytes.begin());
+            if (known == bytes.end())
+                bytes.push_back(byte);
+        }
     }
     return pattern;
 }
 
-bool LikePattern::elementMatches(const Element &e, char32_t folded, char32_t raw) const
+void LikePattern::prepare(Run &run)
+{
+    const auto &elements = run.elements;
+    const qsizetype length = qsizetype(elements.size());
+    run.literal = std::all_of(elements.begin(), elements.end(),
+                              [](const Element &e) { return e.kind == Element::Literal; });
+    if (run.literal) {
+        for (const Element &e : elements)
+            run.folded.push_back(e.ch);
+        run.border.assign(size_t(length), 0);
+        for (qsizetype i = 1, k = 0; i < length; ++i) {
+            while (k > 0 && run.folded[size_t(i)] != run.folded[size_t(k)])
+                k = run.border[size_t(k - 1)];
+            if (run.folded[size_t(i)] == run.folded[size_t(k)])
+                ++k;
+            run.border[size_t(i)] = k;
+        }
+        // Only these bytes can start a character that folds to an ASCII character; no byte
+        // of them continues a multi-byte character, so skipping to one keeps in step. The
+        // Kelvin sign and the long s fold to "k" and "s".
+        if (length > 0 && run.folded.front() < 0x80) {
+            const auto lower = static_cast<unsigned char>(run.folded.front());
+            run.startBytes.push_back(lower);
+            if (lower >= 'a' && lower <= 'z')
+                run.startBytes.push_back(static_cast<unsigned char>(lower - 32));
+            if (lower == 'k')
+                run.startBytes.push_back(0xE2);
+            if (lower == 's')
+                run.startBytes.push_back(0xC5);
+        }
+        return;
+    }
+    run.words = (length + 63) / 64;
+    run.asciiMasks.assign(size_t(128 * run.words), 0);
+    for (char32_t c = 0; c < 128; ++c) {
+        quint64 *mask = run.asciiMasks.data() + c * run.words;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (elementMatches(elements[size_t(i)], fold(c), c))
+                setBit(mask, i);
+        }
+    }
+    run.anyMask.assign(size_t(run.words), 0);
+    for (qsizetype i = 0; i < length; ++i) {
+        const Element &e = elements[size_t(i)];
+        if (e.kind == Element::AnyChar)
+            setBit(run.anyMask.data(), i);
+        else if (e.kind == Element::Literal)
+            run.literals.emplace_back(e.ch, i);
+        else if (e.kind == Element::Set)
+            run.sets.push_back(i);
+    }
+    std::sort(run.literals.begin(), run.literals.end());
+}
+
+bool LikePattern::elementMatches(const Element &e, char32_t folded, char32_t raw)
 {
     switch (e.kind) {
     case Element::Literal:
@@ -137,84 +237,146 @@ bool LikePattern::elementMatches(const Element &e, char32_t folded, char32_t raw
         }
         return in != e.negated;
     }
-    case Element::Star:
-        break;
+    }
+    return false;
+}
+
+bool LikePattern::matchesAt(const Run &run, const unsigned char *&p, const unsigned char *end)
+{
+    for (const Element &e : run.elements) {
+        if (p == end)
+            return false;
+        const char32_t raw = decode(p, end);
+        if (!elementMatches(e, fold(raw), raw))
+            return false;
+    }
+    return true;
+}
+
+// The earliest end of the run's characters in the text, by their prefix function.
+bool LikePattern::findLiteral(const Run &run, const unsigned char *&p, const unsigned char *end,
+                              const std::vector<unsigned char> &startBytes,
+                              const unsigned char **nextStart)
+{
+    const qsizetype length = qsizetype(run.folded.size());
+    qsizetype matched = 0;
+    while (p < end) {
+        if (matched == 0 && !run.startSlots.empty()) {
+            // The next place of a start byte is found with memchr and kept until passed, for
+            // every run of the match, so that the text is scanned once for each byte.
+            const unsigned char *start = end;
+            for (const qsizetype slot : run.startSlots) {
+                const unsigned char *&next = nextStart[slot];
+                if (!next || next < p) {
+                    const void *hit = std::memchr(p, startBytes[size_t(slot)], size_t(end - p));
+                    next = hit ? static_cast<const unsigned char *>(hit) : end;
+                }
+                start = std::min(start, next);
+            }
+            p = start;
+            if (p == end)
+                return false;
+        }
+        const char32_t c = fold(decode(p, end));
+        while (matched > 0 && run.folded[size_t(matched)] != c)
+            matched = run.border[size_t(matched - 1)];
+        if (run.folded[size_t(matched)] == c && ++matched == length)
+            return true;
+    }
+    return false;
+}
+
+// The earliest end of a run with wildcards or sets: one bit per element, set while the
+// elements up to it match the characters just read.
+bool LikePattern::findClasses(const Run &run, const unsigned char *&p, const unsigned char *end)
+{
+    const qsizetype length = qsizetype(run.elements.size());
+    const qsizetype words = run.words;
+    const quint64 done = quint64(1) << ((length - 1) % 64);
+    // Two states, each after a word whose high bit shifts in as the start of a match at
+    // every character. Words of a state from its "live" count on are zero.
+    std::vector<quint64> buffers(size_t(2 * (words + 1)), 0);
+    quint64 *current = buffers.data() + 1;
+    quint64 *next = current + words + 1;
+    current[-1] = next[-1] = quint64(1) << 63;
+    qsizetype currentLive = 0;
+    qsizetype nextLive = 0;
+    // Bit sets of the other characters met, up to a bound on their memory.
+    std::unordered_map<char32_t, std::vector<quint64>> otherMasks;
+    constexpr qsizetype kCachedWords = 1 << 20;
+    while (p < end) {
+        const char32_t raw = decode(p, end);
+        const quint64 *mask;
+        if (raw < 128) {
+            mask = run.asciiMasks.data() + raw * words;
+        } else {
+            if (qsizetype(otherMasks.size() + 1) * words > kCachedWords)
+                otherMasks.clear();
+            auto [it, added] = otherMasks.try_emplace(raw);
+            if (added) {
+                std::vector<quint64> &bits = it->second;
+                bits = run.anyMask;
+                const char32_t folded = fold(raw);
+                const auto same = std::equal_range(
+                    run.literals.begin(), run.literals.end(),
+                    std::pair<char32_t, qsizetype>(folded, 0),
+                    [](const auto &a, const auto &b) { return a.first < b.first; });
+                for (auto l = same.first; l != same.second; ++l)
+                    setBit(bits.data(), l->second);
+                for (const qsizetype i : run.sets) {
+                    if (elementMatches(run.elements[size_t(i)], folded, raw))
+                        setBit(bits.data(), i);
+                }
+            }
+            mask = it->second.data();
+        }
+        // Bits move up by one word at most: the words beyond stay zero.
+        const qsizetype reach = std::min(currentLive + 1, words);
+        shiftAndMask(current, next, mask, reach);
+        for (qsizetype w = reach; w < nextLive; ++w)
+            next[w] = 0;
+        nextLive = reach;
+        while (nextLive > 0 && next[nextLive - 1] == 0)
+            --nextLive;
+        std::swap(current, next);
+        std::swap(currentLive, nextLive);
+        if (currentLive == words && (current[words - 1] & done))
+            return true;
     }
     return false;
 }
 
 bool LikePattern::matches(const char *utf8, qsizetype length) const
 {
-    const auto *text = reinterpret_cast<const unsigned char *>(utf8);
-    const auto *end = text + length;
-    const size_t n = m_elements.size();
-
-    // Single-star backtracking: on a mismatch the last star takes one more character.
-    size_t pi = 0;
-    const unsigned char *si = text;
-    size_t starPi = SIZE_MAX;
-    const unsigned char *starSi = nullptr;
-    size_t cacheFor = SIZE_MAX;
-    const unsigned char *nextLower = nullptr;
-    const unsigned char *nextUpper = nullptr;
-    const unsigned char *nextOther = nullptr;
-    for (;;) {
-        if (pi < n && m_elements[pi].kind == Element::Star) {
-            starPi = ++pi;
-            starSi = si;
-            if (pi == n)
-                return true;
-            continue;
-        }
-        if (pi == n && si == end)
-            return true;
-        if (pi < n && si < end) {
-            const unsigned char *next = si;
-            const char32_t raw = decode(next, end);
-            if (elementMatches(m_elements[pi], fold(raw), raw)) {
-                ++pi;
-                si = next;
-                continue;
-            }
-        } else if (si == end) {
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8);
+    const auto *end = p + length;
+    if (!matchesAt(m_runs.front(), p, end))
+        return false;
+    if (!m_starred)
+        return p == end;
+    // Between the stars each run takes its earliest place: every element takes one
+    // character, so a later place never leaves more room for the runs after it.
+    QVarLengthArray<const unsigned char *, 8> nextStart(qsizetype(m_startBytes.size()));
+    std::fill(nextStart.begin(), nextStart.end(), nullptr);
+    for (size_t i = 1; i + 1 < m_runs.size(); ++i) {
+        const Run &run = m_runs[i];
+        if (!(run.literal ? findLiteral(run, p, end, m_startBytes, nextStart.data())
+                          : findClasses(run, p, end)))
             return false;
-        }
-        if (starPi == SIZE_MAX || starSi >= end)
-            return false;
-        decode(starSi, end);
-        // After a star, skip straight to the next place where an ASCII literal can start;
-        // the next place of each case is remembered, so the text is scanned once. The Kelvin
-        // sign and the long s fold to "k" and "s": their first byte is a place too.
-        const Element &after = m_elements[starPi];
-        if (after.kind == Element::Literal && after.ch < 0x80) {
-            const unsigned char lower = static_cast<unsigned char>(after.ch);
-            const unsigned char upper = (lower >= 'a' && lower <= 'z') ? lower - 32 : lower;
-            const unsigned char other = lower == 'k' ? 0xE2 : lower == 's' ? 0xC5 : upper;
-            if (cacheFor != starPi) {
-                cacheFor = starPi;
-                nextLower = nextUpper = nextOther = nullptr;
-            }
-            auto find = [end](const unsigned char *from, unsigned char c) {
-                const void *hit = std::memchr(from, c, size_t(end - from));
-                return hit ? static_cast<const unsigned char *>(hit) : end;
-            };
-            if (!nextLower || nextLower < starSi)
-                nextLower = find(starSi, lower);
-            if (upper != lower && (!nextUpper || nextUpper < starSi))
-                nextUpper = find(starSi, upper);
-            if (other != upper && (!nextOther || nextOther < starSi))
-                nextOther = find(starSi, other);
-            starSi = nextLower;
-            if (upper != lower && nextUpper < starSi)
-                starSi = nextUpper;
-            if (other != upper && nextOther < starSi)
-                starSi = nextOther;
-            if (starSi == end)
-                return false;
-        }
-        si = starSi;
-        pi = starPi;
     }
+    // The last run takes the last characters of the text.
+    const Run &last = m_runs.back();
+    const qsizetype needed = qsizetype(last.elements.size());
+    if (needed == 0)
+        return true;
+    qsizetype left = 0;
+    for (const unsigned char *q = p; q < end; ++left)
+        decode(q, end);
+    if (left < needed)
+        return false;
+    for (qsizetype skip = left - needed; skip > 0; --skip)
+        decode(p, end);
+    return matchesAt(last, p, end);
 }
 
 namespace {

@@ -11,7 +11,8 @@ namespace dao {
 
 // The engine's LIKE pattern: "*" any run, "?" any one character, "#" one digit, "[list]",
 // "[!list]" with ranges; letters match without regard to case. Works on UTF-8 text so that
-// SQLite can hand over column values without conversion.
+// SQLite can hand over column values without conversion. Matching never steps back in the
+// text, so a near miss costs no more than a miss however long the pattern.
 class LikePattern
 {
 public:
@@ -33,15 +34,47 @@ public:
 private:
     struct Element
     {
-        enum Kind { Literal, AnyChar, Digit, Set, Star } kind = Literal;
+        enum Kind { Literal, AnyChar, Digit, Set } kind = Literal;
         char32_t ch = 0;
         bool negated = false;
         std::vector<std::pair<char32_t, char32_t>> ranges;
     };
+    // The elements between two stars. Each takes exactly one character, so a run has one
+    // length and the earliest place it fits is the only one a match needs.
+    struct Run
+    {
+        std::vector<Element> elements;
+        // Every element a literal: the folded characters and their prefix function, for a
+        // search that never steps back in the text.
+        bool literal = true;
+        std::vector<char32_t> folded;
+        std::vector<qsizetype> border;
+        // The bytes (three at most) that may start a character matching the first literal;
+        // empty to look at every character. Their slots in the pattern's start bytes.
+        std::vector<unsigned char> startBytes;
+        std::vector<qsizetype> startSlots;
+        // Otherwise: for each ASCII character, the bit set of elements that accept it; for
+        // the others, what their bit sets are made of.
+        qsizetype words = 0;
+        std::vector<quint64> asciiMasks;
+        std::vector<quint64> anyMask;
+        std::vector<std::pair<char32_t, qsizetype>> literals; // sorted
+        std::vector<qsizetype> sets;
+    };
 
-    bool elementMatches(const Element &element, char32_t folded, char32_t raw) const;
+    static bool elementMatches(const Element &element, char32_t folded, char32_t raw);
+    static void prepare(Run &run);
+    static bool matchesAt(const Run &run, const unsigned char *&p, const unsigned char *end);
+    static bool findLiteral(const Run &run, const unsigned char *&p, const unsigned char *end,
+                            const std::vector<unsigned char> &startBytes,
+                            const unsigned char **nextStart);
+    static bool findClasses(const Run &run, const unsigned char *&p, const unsigned char *end);
 
-    std::vector<Element> m_elements;
+    // Runs in order; with stars there are at least two, the first and last possibly empty.
+    std::vector<Run> m_runs;
+    bool m_starred = false;
+    // Every run's start bytes once: the text is searched for each of them once a match.
+    std::vector<unsigned char> m_startBytes;
 };
 
 } // namespace dao

@@ -1,5 +1,6 @@
 #include "XSession.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,11 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// How long the engine's debugging endpoint may take over one answer, however it sends it.
+constexpr int kAnswerMs = 5000;
+} // namespace
 
 XSession::XSession()
     : m_xvfb(std::make_unique<QProcess>())
@@ -199,8 +205,9 @@ QList<XSession::Page> XSession::pages()
     QByteArray reply;
     qsizetype body = -1;
     qsizetype length = -1;
+    const QDeadlineTimer deadline(kAnswerMs);
     while (length < 0 || reply.size() < body + length) {
-        if (!socket.waitForReadyRead(5000))
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
             return {};
         reply += socket.readAll();
         if (body < 0 && (body = reply.indexOf("\r\n\r\n")) >= 0) {
@@ -285,8 +292,10 @@ QString XSession::evaluate(const Page &page, const QString &expression)
         " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
         "Sec-WebSocket-Key: a2Vwdm9ydGV4cGVjdGVkMQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
     QByteArray buffer;
+    // Messages the engine sends of its own accord do not stretch the wait.
+    const QDeadlineTimer deadline(kAnswerMs);
     while (!buffer.contains("\r\n\r\n")) {
-        if (!socket.waitForReadyRead(5000))
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
             return {};
         buffer += socket.readAll();
     }
@@ -310,7 +319,7 @@ QString XSession::evaluate(const Page &page, const QString &expression)
                 return value.isString() ? value.toString() : value.toVariant().toString();
             }
         }
-        if (!socket.waitForReadyRead(5000))
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(deadline.remainingTime())))
             return {};
         buffer += socket.readAll();
     }

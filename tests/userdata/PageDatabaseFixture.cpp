@@ -46,8 +46,10 @@ void PageDatabaseFixture::TearDown()
 {
     if (m_main && NotifyIcon::contains(m_main->TrayIcon.hWnd, 1))
         Shell_NotifyIconA(NIM_DELETE, &m_main->TrayIcon);
-    while (Forms::Count() > 0)
+    // Once per window: a window that stays listed after its deletion must not loop forever.
+    for (int left = Forms::Count(); left > 0 && Forms::Count() > 0; --left)
         delete Forms::item(Forms::Count() - 1)->frame();
+    EXPECT_EQ(Forms::Count(), 0);
     delete m_main.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_answerer.reset();

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -328,6 +329,60 @@ TEST_F(RecordEditorTest, EnterMovesOnLikeTabAndLeavingABoxWritesItBack)
     EXPECT_EQ(QApplication::focusWidget(), e->cmdUpdate);
     e->cmdUpdate_Click();
     EXPECT_EQ(rows(kText), QStringList{u"t|http://t/|line"_s});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+// The boxes take 100 characters typed; stored values may be longer and are never cut.
+TEST_F(RecordEditorTest, LongStoredValuesAreShownAndKeptWhole)
+{
+    const QString title = u"T"_s + QString(u"0123456789"_s).repeated(18).left(179);
+    const QString url = u"http://example.test/"_s + QString(u"abcdefghij"_s).repeated(20);
+    ASSERT_EQ(title.size(), 180);
+    ASSERT_EQ(url.size(), 220);
+    const QString stored = title + u'|' + url;
+    exec(kUrl, u"insert into tURL values ('%1', '%2')"_s.arg(title, url));
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    QApplication::setActiveWindow(e);
+    EXPECT_EQ(shown(e), stored + u"|View record"_s);
+
+    // Edit, then Update with nothing changed.
+    e->cmdEdit->click();
+    e->cmdUpdate->click();
+    EXPECT_EQ(rows(kUrl), QStringList{stored});
+    EXPECT_EQ(shown(e), stored + u"|View record"_s);
+
+    // A change at the end of the address: its last character replaced, none added.
+    e->cmdEdit->click();
+    QWidget *box = e->txtFields[1];
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, u"XY"_s);
+    EXPECT_EQ(e->boxText(1), url.left(219) + u'X');
+    QTest::keyClick(box, Qt::Key_Tab); // leaving the box writes it back
+    e->cmdUpdate->click();
+    const QString changed = title + u'|' + url.left(219) + u'X';
+    EXPECT_EQ(rows(kUrl), QStringList{changed});
+    EXPECT_EQ(shown(e), changed + u"|View record"_s);
+
+    // Cancel shows the stored values again, whole.
+    e->cmdEdit->click();
+    box = e->txtFields[0];
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClick(box, Qt::Key_Tab);
+    e->cmdCancel->click();
+    EXPECT_EQ(shown(e), changed + u"|View record"_s);
+    EXPECT_EQ(rows(kUrl), QStringList{changed});
+
+    // A new record's boxes take 100 characters typed.
+    e->cmdAdd->click();
+    box = e->txtFields[0];
+    box->setFocus();
+    QTest::keyClicks(box, QString(120, u'n'));
+    EXPECT_EQ(e->boxText(0), QString(100, u'n'));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 

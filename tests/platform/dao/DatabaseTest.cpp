@@ -4,6 +4,7 @@
 #include "QueryText.h"
 #include "RuntimeError.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -264,8 +265,11 @@ TEST(Recordset, KilledWriterLeavesSoundFile)
     writer.start(QStringLiteral(DAO_TEST_WRITER), {path});
     ASSERT_TRUE(writer.waitForStarted());
     int reported = -1;
+    const QDeadlineTimer deadline(10000);
     while (reported < 8) {
-        ASSERT_TRUE(writer.waitForReadyRead(30000)) << writer.readAllStandardError().constData();
+        ASSERT_TRUE(!deadline.hasExpired() &&
+                    writer.waitForReadyRead(int(deadline.remainingTime())))
+            << writer.readAllStandardError().constData();
         while (writer.canReadLine())
             reported = writer.readLine().trimmed().toInt();
     }
@@ -276,7 +280,7 @@ TEST(Recordset, KilledWriterLeavesSoundFile)
     while (!midWrite && waited.elapsed() < 10000)
         midWrite = QFile::exists(path + QStringLiteral("-journal"));
     writer.kill();
-    writer.waitForFinished();
+    ASSERT_TRUE(writer.waitForFinished(5000));
     ASSERT_TRUE(midWrite);
     while (writer.canReadLine())
         reported = writer.readLine().trimmed().toInt();

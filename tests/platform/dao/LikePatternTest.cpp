@@ -54,6 +54,10 @@ const LikeCase kLikeCases[] = {
     {"a[!b-m]#", "a99", true},
     {"a[!b-m]#", "abc", false},
     {"a[!b-m]#", "aj0", false},
+    // "!" negates only in first place.
+    {"[a!]", "b", false},
+    {"[a!]", "!", true},
+    {"[a!]", "a", true},
     // "*" spans nothing and everything; the whole text must be matched.
     {"*", "", true},
     {"**", "anything", true},
@@ -86,6 +90,22 @@ const LikeCase kLikeCases[] = {
     {"*aab", "aaaaab", true},
     {"*ab*ab*ab", "ab ab xab", true},
     {"*ab*ab*ab", "ab ab xa", false},
+    {"*aab*", "aaab", true},
+    {"*abab*", "abaabab", true},
+    {"*abab*", "abaaba", false},
+    // Each part between stars takes its own characters, the last one the text's end.
+    {"ab*ab*", "abab", true},
+    {"ab*ab*", "ab", false},
+    {"*ab*ba", "aba", false},
+    {"*ab*ba", "abba", true},
+    {"*a?c*", "xxabcxx", true},
+    {"*[0-9]#x*", "a12x", true},
+    {"*[0-9]#x*", "a1x2x", false},
+    {"*ä?", "xÄé", true},
+    {"*ä?", "xé", false},
+    {"*[k]?*", "\u212Ax", true},
+    {"*\u017F?*", "s", false},
+    {"*\u017F?*", "Sx", true},
 };
 
 void PrintTo(const LikeCase &c, std::ostream *os)
@@ -106,6 +126,37 @@ TEST_P(LikeTable, Matches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documented, LikeTable, testing::ValuesIn(kLikeCases));
+
+// Parts longer than a machine word, with and without wildcards, and texts that follow them
+// for all but their last character.
+TEST(LikePattern, LongPartsNearAMatch)
+{
+    const QByteArray letters(5000, 'a');
+    const struct
+    {
+        QByteArray pattern;
+        QByteArray text;
+        bool matches;
+    } cases[] = {
+        {'*' + QByteArray(300, 'a') + "b*", letters, false},
+        {'*' + QByteArray(300, 'a') + "b*", letters + 'b', true},
+        {'*' + QByteArray(300, 'a') + 'b', letters + "ba", false},
+        {'*' + QByteArray("a?").repeated(100) + "b*", letters, false},
+        {'*' + QByteArray("a?").repeated(100) + "b*", letters + "bb", true},
+        {'*' + QByteArray("[a-b]").repeated(130) + "#*", letters + "1", true},
+        {'*' + QByteArray("[a-b]").repeated(130) + "#*", letters + "b1", true},
+        {'*' + QByteArray("[a-b]").repeated(130) + "#*", "1" + letters, false},
+        {'*' + QByteArray("\xC3\xA4").repeated(70) + "?*", QByteArray("\xC3\x84").repeated(70),
+         false},
+        {'*' + QByteArray("\xC3\xA4").repeated(70) + "?*", QByteArray("\xC3\x84").repeated(71),
+         true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(LikePattern::compile(c.pattern).matches(c.text.constData(), c.text.size()),
+                  c.matches)
+            << c.pattern.left(40).constData() << "... vs " << c.text.left(40).constData() << "...";
+    }
+}
 
 TEST(LikePattern, MalformedPatternsAreErrorsNotCrashes)
 {

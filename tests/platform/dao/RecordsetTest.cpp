@@ -16,6 +16,7 @@ const QString kBookmarkQuery = QStringLiteral("select [Title],[URL] from [tURL] 
 // append to the log, and a failing step appends "!<error number>".
 //   first last next prev add edit update delete requery  the record-set calls
 //   T=x U=x   set Title / URL          mark goto badmark  take, restore, forge a Bookmark
+//   gotoX     restore the mark written with X in front ("_" a blank)
 //   ?  the current Title, or "bof", "eof", "both" at the ends   #  RecordCount
 //   @  whether Bookmark still gives the marked row              ext  another opening adds "0"
 struct Scenario
@@ -73,6 +74,8 @@ protected:
                     rs->setBookmark(mark);
                 else if (step == u"badmark")
                     rs->setBookmark(RowBookmark("999999"));
+                else if (step.startsWith(u"goto"))
+                    rs->setBookmark(step.mid(4).replace(u'_', u' ').toLatin1() + mark);
                 else if (step == u"@")
                     log << (rs->Bookmark() == mark ? QStringLiteral("same")
                                                    : QStringLiteral("moved"));
@@ -118,10 +121,14 @@ const Scenario kScenarios[] = {
     {"DeleteThenMovePrevious", abc, "next delete prev ?", "a"},
     {"RequerySeesOtherOpenings", abc, "ext # ? requery # ?", "3 a 4 0"},
     {"BookmarkReturnsToRow", abc, "next mark last goto ? badmark ?", "b !3159 b"},
+    {"BookmarkWrittenOtherwiseIsBad", abc, "next mark last goto0 ? goto_ ? goto+ ? goto ?",
+     "!3159 c !3159 c !3159 c b"},
     {"FieldWriteNeedsPendingEdit", abc, "T=x update ?", "!3020 !3020 a"},
     {"MoveDropsPendingEdit", abc, "edit T=zz next prev ? requery ?", "a a"},
     {"MoveDropsPendingAdd", abc, "add T=new first # update requery #", "3 !3020 3"},
-    {"FailedMoveOnEmptySetDropsPendingAdd", {}, "add T=x first T=y last update #",
+    {"FailedMoveOnEmptySetDropsPendingAdd",
+     {},
+     "add T=x first T=y last update #",
      "!3021 !3020 !3021 !3020 0"},
     {"EditStoresChangedField", abc, "next edit T=bb update ? requery next ?", "bb bb"},
     {"RefusedUpdateStaysPending", abc, "add T=x U=u:a update ? U=u:new update # requery #",

@@ -238,7 +238,7 @@ TEST(RegistrationTool, RegistersAndUnregistersByPath)
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral(OLE_REGISTER_TOOL), args);
-        EXPECT_TRUE(tool.waitForFinished(30000));
+        EXPECT_TRUE(tool.waitForFinished(10000));
         return tool.exitCode();
     };
     EXPECT_EQ(run({QStringLiteral(OLE_TEST_SERVER)}), 0);

@@ -33,7 +33,7 @@ std::pair<int, QString> run(const QString &program, const QStringList &args,
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, args);
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(10000))
         return {-1, QStringLiteral("timed out")};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
             QString::fromLocal8Bit(process.readAll())};

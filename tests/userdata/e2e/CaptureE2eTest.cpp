@@ -21,6 +21,9 @@ const QString kSplash = u"KZR"_s;
 const QString kTray = u"K Z R - by Morlanth"_s;
 constexpr QPoint kOkButton(236, 308);
 constexpr QPoint kAddressBox(500, 125);
+// In the bookmark editor: the Edit button and the middle of the address box.
+constexpr QPoint kEditButton(113, 146);
+constexpr QPoint kEditorAddressBox(224, 74);
 
 // kzr reads its databases from its own folder: it runs from a copy of the program folder.
 class CaptureE2e : public ::testing::Test
@@ -51,10 +54,32 @@ protected:
 
     QString waitForWindow(const QString &title) { return x.waitForWindow(title); }
     QString mainWindow() { return x.largestWindow(u"kzr"_s); }
+    // Past the start screen and out of the tray, as the user brings the program up.
+    bool showMainWindow()
+    {
+        const QString screen = waitForWindow(kSplash);
+        if (screen.isEmpty())
+            return false;
+        x.click(screen, kOkButton.x(), kOkButton.y());
+        const QString icon = waitForWindow(kTray);
+        if (icon.isEmpty() || !x.waitUntilPainted(icon))
+            return false;
+        x.click(icon, 20, 20, 1, 2);
+        return XSession::waitFor([&] { return !mainWindow().isEmpty(); });
+    }
     // Opens a menu with its access key and, once it is mapped, chooses an item of it.
     bool chooseFromMenu(const QString &menuKey, const QString &itemKey)
     {
         return x.chooseFromMenu(mainWindow(), u"kzr"_s, menuKey, itemKey);
+    }
+    void exec(const QString &file, const QString &sql)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(programDir.filePath(file)).constData(), &db,
+                                  SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
     // Rows of tURL in the copy's file, columns joined by "|".
     QStringList rowsOf(const QString &file)
@@ -151,14 +176,7 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
         "<p>Last line of the page</p></body></html>");
     page.close();
 
-    const QString screen = waitForWindow(kSplash);
-    ASSERT_FALSE(screen.isEmpty());
-    x.click(screen, kOkButton.x(), kOkButton.y());
-    const QString icon = waitForWindow(kTray);
-    ASSERT_FALSE(icon.isEmpty());
-    ASSERT_TRUE(x.waitUntilPainted(icon));
-    x.click(icon, 20, 20, 1, 2);
-    ASSERT_TRUE(XSession::waitFor([&] { return !mainWindow().isEmpty(); }));
+    ASSERT_TRUE(showMainWindow());
     const qsizetype pagesBefore = x.pages().size();
     x.key(mainWindow(), u"F6"_s); // a new browser window
     ASSERT_TRUE(XSession::waitFor([&] { return x.pages().size() > pagesBefore; }));
@@ -261,6 +279,29 @@ TEST_F(CaptureE2e, SearchingAnOlderBookmarkFileListsAndOpensTheMatch)
     EXPECT_TRUE(XSession::waitFor([&] { return x.hasPage(rustUrl, u"rust.html"_s); }));
     EXPECT_EQ(x.pages().size(), pagesBefore);
     EXPECT_FALSE(x.hasPage(cookingUrl, u"cooking.html"_s));
+}
+
+// A stored address longer than the boxes take typed, changed at its end in the bookmark
+// editor: the file keeps the whole address with that one change.
+TEST_F(CaptureE2e, RecordEditorKeepsALongStoredAddressWhole)
+{
+    const QString title = u"Long"_s + QString(176, u't');
+    const QString url = u"http://example.test/"_s + QString(200, u'u');
+    exec(u"url.mdb"_s, u"insert into tURL (Title, URL) values ('%1', '%2')"_s.arg(title, url));
+    ASSERT_TRUE(showMainWindow());
+    ASSERT_TRUE(chooseFromMenu(u"alt+d"_s, u"u"_s));
+    const QString editor = waitForWindow(u"Edit Bookmark DB"_s);
+    ASSERT_FALSE(editor.isEmpty());
+    ASSERT_TRUE(x.waitUntilPainted(editor));
+
+    x.click(editor, kEditButton.x(), kEditButton.y());
+    x.click(editor, kEditorAddressBox.x(), kEditorAddressBox.y());
+    x.key(editor, u"End BackSpace"_s);
+    x.type(editor, u"XY"_s);
+    x.key(editor, u"Tab alt+u"_s); // leaving the box writes it back; Update stores it
+    const QStringList changed{title + u'|' + url.left(219) + u'X'};
+    EXPECT_TRUE(XSession::waitFor([&] { return rowsOf(u"url.mdb"_s) == changed; }))
+        << qPrintable(rowsOf(u"url.mdb"_s).join(u'\n'));
 }
 
 } // namespace

@@ -317,6 +317,7 @@ private:
     QImage m_pictureImage;
     QImage m_surface;
     bool m_captured = false;
+    bool m_painting = false;
     std::vector<Lightweight *> m_lightweights;
     long long m_topZ = 0;
     long long m_bottomZ = 0;

@@ -48,7 +48,7 @@ public:
             event->type() == QEvent::Show || event->type() == QEvent::WinIdChange;
         if (concerned && !state().taskVisible && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow())
+            if (TaskbarEntry::canHaveOne(widget))
                 TaskbarEntry::setShown(widget, false);
         }
         return false;
@@ -116,7 +116,7 @@ void App::setTaskVisible(bool visible)
     }
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        if (w->testAttribute(Qt::WA_WState_Created) || w->isVisible())
+        if (TaskbarEntry::canHaveOne(w))
             TaskbarEntry::setShown(w, visible);
     }
 }

@@ -1,5 +1,7 @@
 #include "UserControl.h"
 
+#include "PaintCounter.h"
+
 #include "Gdi.h"
 #include "RuntimeError.h"
 
@@ -114,33 +116,6 @@ TEST_F(UserControlParts, ElementErrorsCarryTheRuntimesNumbers)
     EXPECT_TRUE(labels.exists(0));
 }
 
-// Counts the paints that a widget and its child windows receive.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget &widget)
-    {
-        widget.installEventFilter(this);
-        for (QWidget *child : widget.findChildren<QWidget *>())
-            child->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
-// Delivers what is pending, repaints included; a paint that asks for the next one keeps the
-// count growing however often this runs.
-void settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-}
-
 // A control that draws a grip with the graphics method and recolours a label from its paint
 // handler, as the toolbar does.
 class GripControl : public UserControl
@@ -170,18 +145,18 @@ TEST(UserControlPaint, DrawingFromThePaintHandlerSchedulesNoFurtherPaint)
     PaintCounter counter(control);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    settle();
+    PaintCounter::settle();
     ASSERT_GT(counter.paints, 0) << "the shown control is painted";
     EXPECT_EQ(control.grab().toImage().pixel(7, 10) & 0xFFFFFF, 0x808080u)
         << "the grip drawn in the paint handler shows";
 
     counter.paints = 0;
-    settle();
+    PaintCounter::settle();
     EXPECT_EQ(counter.paints, 0) << "a control left alone is not painted again";
 
     // Outside the paint handler the graphics method shows its drawing at once.
     control.Line(100, 5, 120, 20, 0x00FF00, UserControl::LineStyle::BoxFilled);
-    settle();
+    PaintCounter::settle();
     EXPECT_EQ(counter.paints, 1);
 }
 

@@ -21,6 +21,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from startup_bench import start_xvfb  # noqa: E402
+
 MEASURE_SECONDS = 5.0
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -30,22 +33,6 @@ PAGE = """<!DOCTYPE html><html><head><title>Page {n}</title></head>
 # Category start pages (section Startup) and additional pages (section Startup1).
 CATEGORY_KEYS = [("c1", "sone"), ("c2", "stwo"), ("c3", "sthree"), ("c4", "sfour"),
                  ("c5", "sfive"), ("c6", "scool")]
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                             "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        number += chunk
-    os.close(read_end)
-    return xvfb, ":" + number.decode().strip()
 
 
 def write_settings(config, pages, windows):

@@ -33,8 +33,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(x.ready()) << "Xvfb did not start";
-        if (QStandardPaths::findExecutable(u"import"_s).isEmpty())
-            GTEST_SKIP() << "needs ImageMagick's import to read the screen";
+        if (QStandardPaths::findExecutable(u"import"_s).isEmpty() ||
+            QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty())
+            GTEST_SKIP() << "needs ImageMagick's import and xwininfo to read the screen";
         kzr = start();
         ASSERT_EQ(kzr->state(), QProcess::Running);
     }

@@ -133,7 +133,10 @@ bool XSession::waitUntilPainted(const QString &window)
 int XSession::nativeDescendants(const QString &window)
 {
     // Each window below the given one is listed on a line of its own: "0x... "name": ...".
-    const QString tree = run(QStringLiteral(KZR_XWININFO), {u"-id"_s, window, u"-tree"_s});
+    const QString xwininfo = QStandardPaths::findExecutable(u"xwininfo"_s);
+    if (xwininfo.isEmpty())
+        return -1;
+    const QString tree = run(xwininfo, {u"-id"_s, window, u"-tree"_s});
     if (!tree.contains(u"children"_s))
         return -1;
     static const QRegularExpression line(u"^\\s+0x[0-9a-f]+ "_s,

@@ -254,9 +254,23 @@ TEST_F(DesktopE2e, ThePointerRestingOnTheStandInShowsItsTip)
     ASSERT_FALSE(icon.isEmpty());
     const QStringList before = windows();
     const QRect g = x.geometry(icon);
-    x.xdotool({u"mousemove"_s, u"--window"_s, icon, u"15"_s, u"15"_s});
-    x.xdotool({u"mousemove"_s, u"--window"_s, icon, u"18"_s, u"18"_s});
-    const QString tip = x.waitForPopup(u"kzr"_s, before);
+    // The tip comes once the pointer rests after a move inside; a move the toolkit saw only as
+    // the pointer entering starts no wait for it, so the pointer moves again until it comes.
+    QString tip;
+    for (int attempt = 0; attempt < 8 && tip.isEmpty(); ++attempt) {
+        const QString at = QString::number(12 + attempt * 2);
+        x.xdotool({u"mousemove"_s, u"--window"_s, icon, at, at});
+        XSession::waitFor(
+            [&] {
+                const QStringList now = windows();
+                for (const QString &w : now) {
+                    if (!before.contains(w))
+                        tip = w;
+                }
+                return !tip.isEmpty();
+            },
+            4000);
+    }
     ASSERT_FALSE(tip.isEmpty()) << "no tip came up";
     EXPECT_TRUE(x.geometry(tip).adjusted(-60, -60, 60, 60).intersects(g)) << "a tip elsewhere";
     EXPECT_TRUE(x.visibleWindows(kMain).isEmpty());

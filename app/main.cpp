@@ -18,6 +18,11 @@ int main(int argc, char **argv)
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
                                 QStringLiteral("Arial")});
+    // The windows were designed in that font at 8.25 points, the forms' default; the toolkit's
+    // own default is wider and larger, and cuts designed texts off in their controls.
+    QFont designed(QStringLiteral("MS Sans Serif"));
+    designed.setPointSizeF(8.25);
+    QApplication::setFont(designed);
     // Without the control the main window still loads, only without its toolbar.
     ControlRegistration::registerToolbar(QCoreApplication::applicationDirPath(), nullptr);
     DatabaseLookup::install();

@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 mingw-w64-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick
-  fonts-dejavu-core fonts-urw-base35
+  fonts-dejavu-core fonts-urw-base35 fonts-wqy-zenhei
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "RuntimeError.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -62,6 +63,11 @@ bool CoolBar::bandVisible(int n) const
 void CoolBar::setBandVisible(int n, bool visible)
 {
     QWidget *frame = band(n).frame;
+    // A hidden focus widget would pass the focus along the chain into a child window's
+    // browser, which activates that child: the focus is left with no widget instead.
+    QWidget *focus = QApplication::focusWidget();
+    if (!visible && focus && frame->isAncestorOf(focus))
+        focus->clearFocus();
     frame->setVisible(visible);
     // A row with nothing shown collapses.
     QWidget *row = frame->parentWidget();

@@ -841,13 +841,20 @@ void MDIForm1::fillWindowList()
 FormHolder<form1> &MDIForm1::categoryWindow(CategoryWindow window)
 {
     switch (window) {
-    case CategoryWindow::News: return News;
-    case CategoryWindow::Business: return Business;
-    case CategoryWindow::Tool: return Tool;
-    case CategoryWindow::Search: return Search;
-    case CategoryWindow::Sift: return Sift;
-    case CategoryWindow::Comic: return Comic;
-    case CategoryWindow::Ads: return Ads;
+    case CategoryWindow::News:
+        return News;
+    case CategoryWindow::Business:
+        return Business;
+    case CategoryWindow::Tool:
+        return Tool;
+    case CategoryWindow::Search:
+        return Search;
+    case CategoryWindow::Sift:
+        return Sift;
+    case CategoryWindow::Comic:
+        return Comic;
+    case CategoryWindow::Ads:
+        return Ads;
     }
     throw rt::RuntimeError(rt::ErrInvalidProcedureCall);
 }
@@ -855,10 +862,14 @@ FormHolder<form1> &MDIForm1::categoryWindow(CategoryWindow window)
 QComboBox *MDIForm1::siteDirectoryBox(SiteDirectoryId directory) const
 {
     switch (directory) {
-    case SiteDirectoryId::Sites: return sites;
-    case SiteDirectoryId::Finance: return finance;
-    case SiteDirectoryId::Tools: return tools;
-    case SiteDirectoryId::None: break;
+    case SiteDirectoryId::Sites:
+        return sites;
+    case SiteDirectoryId::Finance:
+        return finance;
+    case SiteDirectoryId::Tools:
+        return tools;
+    case SiteDirectoryId::None:
+        break;
     }
     throw rt::RuntimeError(rt::ErrInvalidProcedureCall);
 }
@@ -922,16 +933,22 @@ void MDIForm1::Command3_Click()
 }
 
 // The one pick procedure of the three directories: look the box's text up exactly, request
-// the site, then, matched or not, bring the category window forward and log its address.
+// the site, then, matched or not, bring the category window forward and log an address: the
+// picked site's, or without a match the window's own.
 void MDIForm1::pickSite(SiteDirectoryId id)
 {
     const SiteDirectory &directory = SiteDirectories::of(id);
     FormHolder<form1> &window = categoryWindow(directory.category().window);
     QString text;
     resumeNext([&] { text = siteDirectoryBox(id)->currentText(); });
-    if (const Site *site = SiteDirectories::find(directory, text))
+    const Site *site = SiteDirectories::find(directory, text);
+    if (site)
         resumeNext([&] { window->Web1->Navigate(site->address.toString()); });
     resumeNext([&] { window->Show(); });
     resumeNext([&] { window->setWindowState(form1::vbMaximized); });
-    resumeNext([&] { appendToAddressHistory(window->Web1->LocationURL()); });
+    // The engine reports the new address only once the page is on its way, after this handler:
+    // the window's address would still be the page shown before.
+    resumeNext([&] {
+        appendToAddressHistory(site ? site->address.toString() : window->Web1->LocationURL());
+    });
 }

@@ -33,10 +33,10 @@ StatusBar::StatusBar(QWidget *parent)
     }
     m_panels[1]->setAlignment(Qt::AlignCenter);
     m_panels[2]->setAlignment(Qt::AlignCenter);
-    // The clock panels follow the minute; a check every second keeps them within it.
-    auto *clock = new QTimer(this);
-    connect(clock, &QTimer::timeout, this, &StatusBar::refreshClock);
-    clock->start(1000);
+    // The clock panels follow the minute: the bar wakes once a minute, just after it turns.
+    m_clock = new QTimer(this);
+    m_clock->setSingleShot(true);
+    connect(m_clock, &QTimer::timeout, this, &StatusBar::refreshClock);
     refreshClock();
 }
 
@@ -67,4 +67,7 @@ void StatusBar::refreshClock()
         m_panels[1]->setText(time);
     if (m_panels[2]->text() != date)
         m_panels[2]->setText(date);
+    // A timer that fires early only schedules the rest of the minute.
+    const int intoMinute = now.time().second() * 1000 + now.time().msec();
+    m_clock->start(60000 - intoMinute + 20);
 }

@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 class QLabel;
+class QTimer;
 
 // The status bar: panel 1 plain text; panel 2 the current time and panel 3 the current date,
 // which the bar keeps up to date itself. Panels are numbered from 1.
@@ -20,4 +21,5 @@ public:
 private:
     void refreshClock();
     QList<QLabel *> m_panels;
+    QTimer *m_clock = nullptr;
 };

@@ -49,7 +49,7 @@ public:
             event->type() == QEvent::Show || event->type() == QEvent::WinIdChange;
         if (concerned && !state().taskVisible && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow())
+            if (TaskbarEntry::canHaveOne(widget))
                 TaskbarEntry::setShown(widget, false);
         }
         return false;
@@ -120,7 +120,7 @@ void App::setTaskVisible(bool visible)
     }
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        if (w->testAttribute(Qt::WA_WState_Created) || w->isVisible())
+        if (TaskbarEntry::canHaveOne(w))
             TaskbarEntry::setShown(w, visible);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -17,7 +18,7 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     return atom;
 }
 
-void applyX11(QWidget *window, bool skip)
+void applyX11(QWindow *window, bool skip)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
@@ -65,13 +66,22 @@ void applyX11(QWidget *window, bool skip)
 }
 } // namespace
 
+bool TaskbarEntry::canHaveOne(const QWidget *widget)
+{
+    if (!widget || !widget->isWindow() || widget->parentWidget())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
 void TaskbarEntry::setShown(QWidget *window, bool shown)
 {
     if (!window)
         return;
     window->setProperty(kSkipProperty, !shown);
-    if (QGuiApplication::platformName() == u"xcb")
-        applyX11(window, !shown);
+    QWindow *native = window->windowHandle();
+    if (native && native->handle() && QGuiApplication::platformName() == u"xcb")
+        applyX11(native, !shown);
 }
 
 bool TaskbarEntry::isShown(const QWidget *window)

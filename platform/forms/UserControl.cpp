@@ -112,6 +112,9 @@ void UserControl::Part::setVisible(bool visible)
 
 void UserControl::Part::changed()
 {
+    // A change made by the paint handler is drawn by that same paint.
+    if (m_owner.m_painting)
+        return;
     // Only the part's own pixels are painted again.
     const QRect rect = bounds();
     if (rect.isValid())
@@ -532,7 +535,10 @@ void UserControl::Line(double x1, double y1, double x2, double y2, OleColor colo
         painter.fillRect(QRect(QPoint(box.right(), box.top()), box.bottomRight()), c);
         break;
     }
-    update();
+    // Inside the paint handler the surface is shown by the paint under way; asking for another
+    // would repaint without end.
+    if (!m_painting)
+        update();
 }
 
 void UserControl::SetCapture()
@@ -559,7 +565,9 @@ template <typename F> void UserControl::deliver(const char *, F &&call) noexcept
 void UserControl::paintEvent(QPaintEvent *event)
 {
     clearSurface();
+    m_painting = true;
     deliver("UserControl_Paint", [this] { UserControl_Paint(); });
+    m_painting = false;
     QPainter painter(this);
     painter.drawImage(0, 0, m_surface);
     std::vector<Lightweight *> order = m_lightweights;

@@ -315,6 +315,7 @@ private:
     QImage m_pictureImage;
     QImage m_surface;
     bool m_captured = false;
+    bool m_painting = false;
     std::vector<Lightweight *> m_lightweights;
     // The labels among them, for hit tests on every pointer move.
     std::vector<const Label *> m_labels;

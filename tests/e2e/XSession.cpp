@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QRect>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QThread>
 #include <QUrl>
@@ -64,7 +65,8 @@ XSession::~XSession()
     }
 }
 
-std::unique_ptr<QProcess> XSession::start(const QString &program, const QStringList &args)
+std::unique_ptr<QProcess> XSession::start(const QString &program, const QStringList &args,
+                                          const QString &errorFile)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -76,7 +78,10 @@ std::unique_ptr<QProcess> XSession::start(const QString &program, const QStringL
     env.insert(u"KZR_SEPARATE_BROWSER"_s, u"/bin/true"_s);
     env.insert(u"QTWEBENGINE_REMOTE_DEBUGGING"_s, u"127.0.0.1:%1"_s.arg(m_debugPort));
     process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessChannelMode(errorFile.isEmpty() ? QProcess::ForwardedErrorChannel
+                                                       : QProcess::ForwardedOutputChannel);
+    if (!errorFile.isEmpty())
+        process->setStandardErrorFile(errorFile);
     process->start(program, args);
     process->waitForStarted(10000);
     return process;
@@ -128,6 +133,35 @@ bool XSession::waitUntilPainted(const QString &window)
                    {u"-window"_s, window, u"-format"_s, u"%k"_s, u"info:"_s})
                    .toInt() > 1;
     });
+}
+
+int XSession::nativeDescendants(const QString &window)
+{
+    // Each window below the given one is listed on a line of its own: "0x... "name": ...".
+    const QString xwininfo = QStandardPaths::findExecutable(u"xwininfo"_s);
+    if (xwininfo.isEmpty())
+        return -1;
+    const QString tree = run(xwininfo, {u"-id"_s, window, u"-tree"_s});
+    if (!tree.contains(u"children"_s))
+        return -1;
+    static const QRegularExpression line(u"^\\s+0x[0-9a-f]+ "_s,
+                                         QRegularExpression::MultilineOption);
+    return int(tree.count(line));
+}
+
+double XSession::brightness(const QRect &area)
+{
+    const QString import = QStringLiteral(KZR_IMPORT);
+    if (area.isEmpty())
+        return -1;
+    const QString geometry =
+        u"%1x%2+%3+%4"_s.arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y());
+    bool ok = false;
+    const double mean =
+        run(import, {u"-window"_s, u"root"_s, u"-crop"_s, geometry, u"-colorspace"_s, u"Gray"_s,
+                     u"-format"_s, u"%[fx:mean]"_s, u"info:"_s})
+            .toDouble(&ok);
+    return ok ? mean : -1;
 }
 
 QString XSession::largestWindow(const QString &windowClass)

@@ -19,8 +19,10 @@ public:
     QString display() const { return m_display; }
     QString configHome() const { return m_config.path(); }
 
-    // Starts a program on the display with the private configuration folder.
-    std::unique_ptr<QProcess> start(const QString &program, const QStringList &args = {});
+    // Starts a program on the display with the private configuration folder; its error
+    // output goes to errorFile when one is named, else to the test's own.
+    std::unique_ptr<QProcess> start(const QString &program, const QStringList &args = {},
+                                    const QString &errorFile = {});
     // Runs xdotool and returns its standard output, trimmed.
     QString xdotool(const QStringList &args);
     QString xprop(const QStringList &args);
@@ -37,6 +39,11 @@ public:
     QString windowName(const QString &window);
     // Left, top, width, height of a window on the screen.
     QRect geometry(const QString &window);
+    // How many windows of the window system a window holds, at any depth; -1 if unknown.
+    int nativeDescendants(const QString &window);
+    // The mean brightness (0 black to 1 white) of a part of the screen; -1 if it cannot be
+    // read. Needs ImageMagick's import.
+    double brightness(const QRect &area);
     void click(const QString &window, int x, int y, int button = 1, int repeat = 1);
     // Key names separated by spaces, pressed one after the other.
     void key(const QString &window, const QString &keys);

@@ -46,6 +46,7 @@ protected:
         EXPECT_EQ(Forms::Count(), 0);
         delete m_main.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(NotifyIcon::count(), 0) << "a tray icon outlived the test that added it";
         App::setEndHandlerForTesting({});
         App::resetInstanceForTesting();
         LoadSteps::clearForTesting();
@@ -59,6 +60,15 @@ protected:
         m_main = new MDIForm1;
         m_main->Load();
         return m_main;
+    }
+
+    // The program never destroys a main window whose tray icon is present (its end leaves
+    // the process at once); a test that does removes the icon first, as Restore does.
+    void destroyMain(MDIForm1 *main)
+    {
+        if (NotifyIcon::contains(main->TrayIcon.hWnd, 1))
+            Shell_NotifyIconA(NIM_DELETE, &main->TrayIcon);
+        delete main;
     }
 
     bool iconPresent() const { return NotifyIcon::contains(m_main->TrayIcon.hWnd, 1); }

@@ -134,23 +134,22 @@ TEST_F(SiteDirectoryPick, EveryPickAppendsTheWindowsAddressToTheHistory)
     EXPECT_EQ(loads(main->Business.peek()).size(), 2);
 }
 
-TEST_F(SiteDirectoryPick, TheAppendedEntryIsTheAddressRightAfterTheRequest)
+TEST_F(SiteDirectoryPick, TheAppendedEntryIsThePickedSiteWhileItsPageIsStillToCome)
 {
     form1 *tool = main->Tool.get();
     fake(tool).setCompletesLoads(false);
     pick(main->tools, u"Jasc"_s);
     ASSERT_EQ(loads(tool).size(), 1);
-    // The page has not come yet: the window still shows no address.
-    EXPECT_EQ(main->text1->itemText(main->text1->count() - 1), QString());
+    ASSERT_EQ(tool->Web1->LocationURL(), QString()) << "the page has not come yet";
+    EXPECT_EQ(entries(main->text1), QStringList({addressOf(SiteDirectoryId::Tools, u"Jasc")}));
 
-    // The page of the first request arrives; the next request is still under way when the
-    // pick reads the address, so the entry is the page shown before.
+    // The next request is still under way when the pick logs it: not the page shown before.
     fake(tool).simulateLoad(addressOf(SiteDirectoryId::Tools, u"Jasc"));
     const int before = main->text1->count();
     pick(main->tools, u"Morlanth"_s);
     EXPECT_EQ(loads(tool).size(), 2);
     ASSERT_EQ(main->text1->count(), before + 1);
-    EXPECT_EQ(main->text1->itemText(before), addressOf(SiteDirectoryId::Tools, u"Jasc"));
+    EXPECT_EQ(main->text1->itemText(before), addressOf(SiteDirectoryId::Tools, u"Morlanth"));
 }
 
 TEST_F(SiteDirectoryPick, TextMatchingNoTitleNavigatesNothingButShowsTheWindow)

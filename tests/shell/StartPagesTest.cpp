@@ -195,6 +195,31 @@ TEST_F(StartPages, BandCloseKeepsEditsUnsavedAndSaveStoresWithoutOpeningAnything
     EXPECT_EQ(stored(u"Startup1"_s, u"sone"_s), QString());
 }
 
+TEST_F(StartPages, BandCloseAndSaveKeepTheActiveChild)
+{
+    untickAllStartPages();
+    MDIForm1 *main = loadMain();
+    main->RestoreM_Click();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    for (int i = 0; i < 3; ++i)
+        main->NewWin_Click();
+    ASSERT_EQ(main->childForms().size(), 3);
+    auto *picked = qobject_cast<QMdiSubWindow *>(main->childForms().at(1)->frame());
+    ASSERT_TRUE(picked);
+    main->mdiArea->setActiveSubWindow(picked);
+
+    for (QPushButton *button : {main->Command6, main->Command7}) {
+        SCOPED_TRACE(button->text().toStdString());
+        main->ShowAddSites_Click();
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(main->bandVisible(4));
+        EXPECT_EQ(main->mdiArea->activeSubWindow(), picked);
+    }
+}
+
 TEST_F(StartPages, OptionsShowsTheInstanceTheStartStepCreated)
 {
     untickAllStartPages();

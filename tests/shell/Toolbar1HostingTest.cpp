@@ -84,7 +84,7 @@ TEST_F(Toolbar1Hosting, ToolbarGoesWithTheMainWindow)
     ASSERT_TRUE(main->Toolbar1);
     QPointer<QWidget> window = main->Toolbar1->window();
     ASSERT_TRUE(window);
-    delete main;
+    destroyMain(main);
     EXPECT_TRUE(window.isNull());
 }
 
@@ -95,7 +95,7 @@ TEST_F(Toolbar1Hosting, MainWindowLoadsWithoutAnUsableControl)
         MDIForm1 *main = loadMain();
         EXPECT_FALSE(main->Toolbar1);
         EXPECT_TRUE(main->isLoaded());
-        delete main;
+        destroyMain(main);
     }
     // Registered, but its library is gone or is not a control library.
     for (const QString &library :
@@ -110,7 +110,7 @@ TEST_F(Toolbar1Hosting, MainWindowLoadsWithoutAnUsableControl)
         MDIForm1 *main = loadMain();
         EXPECT_FALSE(main->Toolbar1) << qPrintable(library);
         EXPECT_TRUE(main->isLoaded());
-        delete main;
+        destroyMain(main);
     }
 }
 

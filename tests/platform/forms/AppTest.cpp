@@ -3,12 +3,16 @@
 #include "TaskbarEntry.h"
 #include "TestConfigHome.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMenu>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -58,6 +62,38 @@ TEST(App, TaskbarOffAppliesToWindowsShownLater)
     EXPECT_FALSE(TaskbarEntry::isShown(&later));
     App::setTaskVisible(true);
     EXPECT_TRUE(TaskbarEntry::isShown(&before));
+}
+
+TEST(App, OnlyParentlessWindowsCanHaveATaskbarEntry)
+{
+    QWidget window;
+    auto *combo = new QComboBox(&window);
+    combo->addItems({u"one"_s, u"two"_s});
+    QMenu menu(&window);
+    QDialog dialog(&window);
+    QWidget tool(nullptr, Qt::Tool);
+    QWidget tip(nullptr, Qt::ToolTip);
+    QWidget popup(nullptr, Qt::Popup);
+    combo->showPopup(); // its list is a window of its own
+    QWidget *list = combo->view()->window();
+    combo->hidePopup();
+    const struct
+    {
+        const char *name;
+        const QWidget *widget;
+        bool entry;
+    } rows[] = {
+        {"main window", &window, true},
+        {"tool window", &tool, true},
+        {"dialog of a window", &dialog, false},
+        {"menu", &menu, false},
+        {"list of a combo box", list, false},
+        {"tooltip", &tip, false},
+        {"pop-up", &popup, false},
+        {"child", combo, false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(TaskbarEntry::canHaveOne(row.widget), row.entry) << row.name;
 }
 
 TEST(Screen, BusyPointerComesAndGoesOnce)

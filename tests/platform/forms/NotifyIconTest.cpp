@@ -1,6 +1,7 @@
 #include "NotifyIcon.h"
 #include "HandleTable.h"
 #include "PictureBox.h"
+#include "TrayStandInWindow.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -83,4 +84,41 @@ TEST(NotifyIcon, MouseMessagesArriveAsMovesWithXInTwips)
                                    0x204 * 15, 0x205 * 15, 0x200 * 15};
     EXPECT_EQ(xs, expected);
     Shell_NotifyIconA(NIM_DELETE, &d);
+}
+
+TEST(NotifyIcon, EachStandInGetsAPlaceOfItsOwn)
+{
+    // Places are taken by other copies' stand-ins as well as this program's own.
+    const QRect area(0, 0, 200, 150);
+    const struct
+    {
+        const char *name;
+        QList<QRect> taken;
+        QPoint place;
+    } rows[] = {
+        {"none taken: the corner", {}, {151, 101}},
+        {"the corner taken: to its left", {{151, 101, 40, 40}}, {103, 101}},
+        {"a row full: the row above",
+         {{151, 101, 40, 40}, {103, 101, 40, 40}, {55, 101, 40, 40}, {7, 101, 40, 40}},
+         {151, 53}},
+        {"a stand-in a little off the corner", {{140, 95, 40, 40}}, {55, 101}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(TrayStandInWindow::freePlace(area, row.taken), row.place) << row.name;
+
+    PictureBox first;
+    PictureBox second;
+    NOTIFYICONDATA a = record(&first, someIcon());
+    NOTIFYICONDATA b = record(&second, someIcon());
+    ASSERT_EQ(Shell_NotifyIconA(NIM_ADD, &a), 1);
+    ASSERT_EQ(Shell_NotifyIconA(NIM_ADD, &b), 1);
+    QList<QRect> places;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TrayStandInWindow *>(w) && w->isVisible())
+            places << w->geometry();
+    }
+    ASSERT_EQ(places.size(), 2);
+    EXPECT_FALSE(places[0].intersects(places[1]));
+    Shell_NotifyIconA(NIM_DELETE, &a);
+    Shell_NotifyIconA(NIM_DELETE, &b);
 }

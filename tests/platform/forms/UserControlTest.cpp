@@ -1,8 +1,12 @@
 #include "UserControl.h"
 
+#include "PaintCounter.h"
+
 #include "Gdi.h"
 #include "RuntimeError.h"
 
+#include <QCoreApplication>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -110,6 +114,50 @@ TEST_F(UserControlParts, ElementErrorsCarryTheRuntimesNumbers)
     labels.Unload(1);
     EXPECT_FALSE(labels.exists(1));
     EXPECT_TRUE(labels.exists(0));
+}
+
+// A control that draws a grip with the graphics method and recolours a label from its paint
+// handler, as the toolbar does.
+class GripControl : public UserControl
+{
+public:
+    using UserControl::UserControl;
+    UserControl::Label caption{*this};
+
+protected:
+    void UserControl_Paint() override
+    {
+        Line(5, 3, 10, ScaleHeight() - 3, 0x808080, LineStyle::BoxFilled);
+        Line(5, 3, 5, ScaleHeight() - 3, 0xFFFFFF);
+        Line(2, 2, 4, 4, 0x000000, LineStyle::Box);
+        caption.setForeColor(0x0000FF);
+    }
+};
+
+TEST(UserControlPaint, DrawingFromThePaintHandlerSchedulesNoFurtherPaint)
+{
+    QWidget host;
+    host.resize(200, 60);
+    GripControl control(&host);
+    control.setGeometry(0, 0, 200, 40);
+    control.caption.Move(20, 5, 60, 14);
+    control.caption.setCaption(u"caption"_s);
+    PaintCounter counter(control);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    PaintCounter::settle();
+    ASSERT_GT(counter.paints, 0) << "the shown control is painted";
+    EXPECT_EQ(control.grab().toImage().pixel(7, 10) & 0xFFFFFF, 0x808080u)
+        << "the grip drawn in the paint handler shows";
+
+    counter.paints = 0;
+    PaintCounter::settle();
+    EXPECT_EQ(counter.paints, 0) << "a control left alone is not painted again";
+
+    // Outside the paint handler the graphics method shows its drawing at once.
+    control.Line(100, 5, 120, 20, 0x00FF00, UserControl::LineStyle::BoxFilled);
+    PaintCounter::settle();
+    EXPECT_EQ(counter.paints, 1);
 }
 
 } // namespace

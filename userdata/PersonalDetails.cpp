@@ -16,14 +16,15 @@ using rt::resumeNext;
 
 namespace {
 
-// A detail is one line, but the store keeps line breaks and tabs; typed, they would be Enter
-// and Tab and submit or leave the page's form, so control characters are left out.
-QString withoutControlCharacters(const QString &text)
+// A detail is one line, but the store keeps line breaks and tabs: they are typed as text (a
+// line break in a field of several lines, a space in a one-line field, never Enter or Tab).
+// Other control characters type nothing a field could hold and are left out.
+QString typeableText(const QString &text)
 {
     QString kept;
     kept.reserve(text.size());
     for (const QChar c : text) {
-        if (c.category() != QChar::Other_Control)
+        if (c.category() != QChar::Other_Control || c == u'\n' || c == u'\r' || c == u'\t')
             kept += c;
     }
     return kept;
@@ -95,8 +96,7 @@ void PersonalDetails::typeDetail(int detail, bool wait)
     QString text;
     if (!resumeNext([&] { text = kzr::Form3->box(detail)->text(); }))
         return;
-    resumeNext(
-        [&] { forms::SendKeys(forms::escapeSendKeys(withoutControlCharacters(text)), wait); });
+    resumeNext([&] { forms::SendKeys(forms::escapeSendKeys(typeableText(text)), wait); });
 }
 
 void PersonalDetails::n1_Click()

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
@@ -31,6 +30,39 @@ QWebEngineView *viewOf(QObject *target)
     return nullptr;
 }
 
+// A wait on a nested event loop that ends when end() is called or the time is up. What calls
+// end() may come after the wait is over, even after this object is gone: it then does nothing.
+class BoundedWait
+{
+public:
+    // Ends the wait (or the next one, when none runs yet).
+    std::function<void()> ender() const
+    {
+        return [state = m_state] {
+            state->ended = true;
+            if (state->loop)
+                state->loop->quit();
+        };
+    }
+    void wait(int timeoutMs)
+    {
+        if (m_state->ended)
+            return;
+        QEventLoop loop;
+        m_state->loop = &loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    struct State
+    {
+        QPointer<QEventLoop> loop;
+        bool ended = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 // The engine hands every key event that the page did not take back to the view's parent,
 // in order, once the page has processed it. Key releases are hardly ever taken, so the
 // return of the last release sent tells that the page is through with all of them.
@@ -39,21 +71,26 @@ class ReturnedReleases : public QObject
 public:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyRelease)
-            ++counts[static_cast<QKeyEvent *>(event)->key()];
+        if (event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (++counts[key] == awaited.second && key == awaited.first && arrived)
+                arrived();
+        }
         return false;
     }
     QHash<int, int> counts;
+    std::pair<int, int> awaited{Qt::Key_unknown, -1}; // key, releases
+    std::function<void()> arrived;
 };
 
 // What the keys sent out (a copy to the clipboard) arrives on another channel; a script's
-// answer asked for afterwards comes after it.
+// answer asked for afterwards comes after it. The answer may come after the wait, or never.
 void scriptRoundTrip(QWebEngineView *view)
 {
-    QEventLoop loop;
-    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
-    view->page()->runJavaScript(QStringLiteral("0"), [&loop](const QVariant &) { loop.quit(); });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    BoundedWait answer;
+    view->page()->runJavaScript(QStringLiteral("0"),
+                                [end = answer.ender()](const QVariant &) { end(); });
+    answer.wait(kTimeoutMs);
 }
 
 forms::KeystrokeFinish prepare(QObject *target)
@@ -61,19 +98,20 @@ forms::KeystrokeFinish prepare(QObject *target)
     QWebEngineView *view = viewOf(target);
     if (!view || !view->parentWidget())
         return {};
-    auto spy = std::make_shared<ReturnedReleases>();
+    // The filter is the parent's child, so it goes with it.
     QPointer<QWidget> parent = view->parentWidget();
-    parent->installEventFilter(spy.get());
+    QPointer<ReturnedReleases> spy = new ReturnedReleases;
+    spy->setParent(parent);
+    parent->installEventFilter(spy);
     QPointer<QWebEngineView> guard(view);
-    return [spy, parent, guard](int lastReleasedKey, int releases) {
-        QElapsedTimer waited;
-        waited.start();
-        while (parent && spy->counts.value(lastReleasedKey) < releases &&
-               waited.elapsed() < kTimeoutMs)
-            QCoreApplication::processEvents(
-                QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
-        if (parent)
-            parent->removeEventFilter(spy.get());
+    return [spy, guard](int lastReleasedKey, int releases) {
+        if (spy && spy->counts.value(lastReleasedKey) < releases) {
+            BoundedWait returned;
+            spy->awaited = {lastReleasedKey, releases};
+            spy->arrived = returned.ender();
+            returned.wait(kTimeoutMs);
+        }
+        delete spy;
         if (guard)
             scriptRoundTrip(guard);
     };
@@ -88,15 +126,11 @@ void installWebInputWait()
 
 void copyToClipboard(const std::function<void()> &send)
 {
-    bool changed = false;
-    const QMetaObject::Connection watch = QObject::connect(
-        QGuiApplication::clipboard(), &QClipboard::dataChanged, [&changed] { changed = true; });
+    BoundedWait copied;
+    const QMetaObject::Connection watch =
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, copied.ender());
     send();
-    const bool inPage = viewOf(QApplication::focusWidget()) != nullptr;
-    QElapsedTimer waited;
-    waited.start();
-    while (inPage && !changed && waited.elapsed() < kCopyTimeoutMs)
-        QCoreApplication::processEvents(
-            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (viewOf(QApplication::focusWidget()))
+        copied.wait(kCopyTimeoutMs);
     QObject::disconnect(watch);
 }

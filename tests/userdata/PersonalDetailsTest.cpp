@@ -108,8 +108,9 @@ const TypingCase kTyping[] = {
     {"n3", &MDIForm1::n3, 2, "jo%anne@example.test"},
     {"n4", &MDIForm1::n4, 3, "http://example.test/~jo/?q=a+b&r=100%"},
     {"n5", &MDIForm1::n5, 4, "12 {ENTER} Street [rear]"},
-    // Line breaks and tabs (the store keeps them escaped) would be Enter and Tab: left out.
-    {"n6", &MDIForm1::n6, 5, "St.\r\n\tKilda\n~", "St.Kilda~"},
+    // Line breaks and tabs (the store keeps them escaped) are never Enter nor Tab: in a one-line
+    // field each is a space. Other control characters type nothing.
+    {"n6", &MDIForm1::n6, 5, "St.\r\n\tKilda\n~\x1b\b", "St.  Kilda ~"},
     {"n12", &MDIForm1::n12, 6, "Victoria {} {TAB 3} {{} {}}"},
     {"n7", &MDIForm1::n7, 7, "3182 ~~"},
     {"n8", &MDIForm1::n8, 8, "Australia (AU) ü 😀"},

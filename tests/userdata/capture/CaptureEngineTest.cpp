@@ -7,6 +7,7 @@
 #include "WebInputWait.h"
 #include "form1.h"
 
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +153,130 @@ TEST_F(CaptureEngine, CopyWaitsForALateClipboardOnlyInAPage)
     ASSERT_TRUE(focusPage(view));
     copyToClipboard(lateCopy(QStringLiteral("from the page")));
     EXPECT_EQ(forms::Clipboard::GetText().toStdString(), "from the page");
+}
+
+} // namespace
+
+namespace {
+
+const char kFieldsPage[] =
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title>Fields</title></head><body>"
+    "<form action=\"about:blank\"><input id=\"f\" size=\"80\"><textarea id=\"t\"></textarea>"
+    "</form></body></html>";
+
+// A page busy for longer than both waits answers after they are over: the keys cost the
+// waits and nothing else, and the late answers find nothing gone.
+TEST_F(CaptureEngine, APageThatAnswersAfterTheWaitCostsOnlyTheWait)
+{
+    QWebEngineView *view = showPage(
+        QStringLiteral("<!doctype html><html><head><title>Slow</title></head><body><input id=\"f\" "
+                       "onkeydown=\"if (!window.slowed) { window.slowed = 1; const t = Date.now(); "
+                       "while (Date.now() - t < 8000) {} }\"></body></html>"),
+        QStringLiteral("Slow"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(focusPage(view));
+    runScript(view, QStringLiteral("document.getElementById('f').focus(); 1"));
+
+    installWebInputWait();
+    forms::SendKeys(QStringLiteral("x"), true);
+    // The page is still busy: its answers to the waits come now, then this one.
+    EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('f').value")),
+              QStringLiteral("x"));
+    // And the next keys wait as before.
+    forms::SendKeys(QStringLiteral("yz"), true);
+    EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('f').value")),
+              QStringLiteral("xyz"));
+}
+
+// Long text with every reserved character arrives whole, each character a key of its own.
+TEST_F(CaptureEngine, TwoThousandCharactersArriveWhole)
+{
+    QWebEngineView *view = showPage(QString::fromUtf8(kFieldsPage), QStringLiteral("Fields"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(focusPage(view));
+    runScript(view,
+              QStringLiteral("document.getElementById('f').focus();"
+                             "window.keys = 0; addEventListener('keydown', () => ++keys); 1"));
+    installWebInputWait();
+    const QString mix = QStringLiteral("{}+^%~()[]ab");
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += mix[i % mix.size()];
+    forms::SendKeys(forms::escapeSendKeys(text), true);
+    EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('f').value")).toStdString(),
+              text.toStdString());
+    EXPECT_EQ(runScript(view, QStringLiteral("String(keys)")), QStringLiteral("2000"));
+}
+
+struct UnicodeCase
+{
+    const char *name;
+    const char *text;
+};
+
+// Every character arrives as itself, in and outside the basic plane.
+TEST_F(CaptureEngine, EveryCharacterArrivesAsItself)
+{
+    const UnicodeCase cases[] = {
+        {"accents", "Zoë Çağlar-Müller, Ångström, naïve façade, Łódź"},
+        {"CJK", "山田太郎 東京都 서울 ひらがな"},
+        {"Greek", "Ωμέγα Αθήνα λ"},
+        {"emoji", "😀 👍🏽 a🎉b 𝄞"},
+        {"mixed", "é中Ω😀+(1)"},
+    };
+    QWebEngineView *view = showPage(QString::fromUtf8(kFieldsPage), QStringLiteral("Fields"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(focusPage(view));
+    installWebInputWait();
+    for (const UnicodeCase &c : cases) {
+        runScript(view, QStringLiteral("document.getElementById('f').value = '';"
+                                       "document.getElementById('f').focus(); 1"));
+        const QString text = QString::fromUtf8(c.text);
+        forms::SendKeys(forms::escapeSendKeys(text), true);
+        EXPECT_EQ(
+            runScript(view, QStringLiteral("document.getElementById('f').value")).toStdString(),
+            text.toStdString())
+            << c.name;
+    }
+}
+
+// A line break arrives as one in a text area and as a space in a one-line field, where it
+// never submits the form; a tab never leaves the field.
+TEST_F(CaptureEngine, LineBreaksFollowTheField)
+{
+    QWebEngineView *view = showPage(QString::fromUtf8(kFieldsPage), QStringLiteral("Fields"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(focusPage(view));
+    runScript(view, QStringLiteral("window.submitted = 0; document.forms[0].addEventListener("
+                                   "'submit', e => { ++submitted; e.preventDefault(); }); 1"));
+    installWebInputWait();
+    const QString text = QStringLiteral("line1\nline2\r\nline3\tend");
+
+    runScript(view, QStringLiteral("document.getElementById('t').focus(); 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QInputMethodQueryEvent query(Qt::ImHints);
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
+            return query.value(Qt::ImHints).toInt() & Qt::ImhMultiLine;
+        }(),
+        5000);
+    forms::SendKeys(forms::escapeSendKeys(text), true);
+    EXPECT_EQ(runScript(view, QStringLiteral("JSON.stringify(document.getElementById('t').value)")),
+              QStringLiteral("\"line1\\nline2\\nline3\\tend\""));
+
+    runScript(view, QStringLiteral("document.getElementById('f').focus(); 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QInputMethodQueryEvent query(Qt::ImHints);
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
+            return !(query.value(Qt::ImHints).toInt() & Qt::ImhMultiLine);
+        }(),
+        5000);
+    forms::SendKeys(forms::escapeSendKeys(text), true);
+    EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('f').value")),
+              QStringLiteral("line1 line2 line3 end"));
+    EXPECT_EQ(runScript(view, QStringLiteral("document.activeElement.id + submitted")),
+              QStringLiteral("f0"));
 }
 
 } // namespace

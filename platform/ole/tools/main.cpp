@@ -10,6 +10,9 @@
 //   oletool version-block <out.bin> <file version a.b.c.d> <product version a.b.c.d>
 //   [<key>=<text>]... oletool resources <out.cpp> [<TYPE>:<id>:<file>[:<skip bytes>]]...
 //       writes a source file that puts the resources into the library's ".ole_resources" section.
+//   oletool member-ids <in.tlb> <out.h> <namespace>
+//       writes a header of the member ids of every type the library describes, as DISPID_<name>
+//       in the namespace given, so that callers take them from the library and nowhere else.
 #include "LibraryResources.h"
 #include "TypeLibrary.h"
 #include "VersionInfo.h"
@@ -21,6 +24,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -128,6 +132,42 @@ int resources(const QStringList &args)
     return 0;
 }
 
+int memberIds(const QStringList &args)
+{
+    if (args.size() != 3)
+        return 2;
+    const ole::TypeLibrary lib(readFile(args[0]));
+    // One enumerator per name: a name the library gives two ids would make calls ambiguous.
+    std::map<QString, MEMBERID> seen;
+    QByteArray out = "// Made by oletool at build time from the type library " + lib.name.toUtf8() +
+                     ": do not edit.\n#pragma once\n\n#include <OleTypes.h>\n\n"
+                     "namespace " +
+                     args[2].toUtf8() + " {\n";
+    for (const ole::TypeLibrary::Type &type : lib.types) {
+        QByteArray enumerators;
+        for (const ole::TypeLibrary::Function &f : type.functions) {
+            const auto known = seen.find(f.name);
+            if (known != seen.end()) {
+                if (known->second != f.memid)
+                    throw rt::RuntimeError(rt::ErrInvalidProcedureCall,
+                                           "two ids for the member " + f.name.toStdString());
+                continue;
+            }
+            seen.emplace(f.name, f.memid);
+            enumerators += "    DISPID_" + f.name.toUtf8() + " = " +
+                           (f.memid < 0 ? QByteArray::number(f.memid)
+                                        : "0x" + QByteArray::number(f.memid, 16).toUpper()) +
+                           ",\n";
+        }
+        if (!enumerators.isEmpty())
+            out += "\n// " + type.name.toUtf8() + "\nenum " + type.name.toUtf8() +
+                   "_MemberId : DISPID {\n" + enumerators + "};\n";
+    }
+    out += "\n} // namespace " + args[2].toUtf8() + "\n";
+    writeFile(args[1], out);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -145,6 +185,8 @@ int main(int argc, char **argv)
             rc = versionBlock(args);
         else if (command == QLatin1String("resources"))
             rc = resources(args);
+        else if (command == QLatin1String("member-ids"))
+            rc = memberIds(args);
         if (rc == 2)
             std::fprintf(stderr, "oletool: bad arguments\n");
         return rc;

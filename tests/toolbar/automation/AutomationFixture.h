@@ -105,7 +105,7 @@ protected:
         ASSERT_EQ(hosting->SetObjectRect(&rect), S_OK);
         OLE_HANDLE window = 0;
         ASSERT_EQ(hosting->GetWindow(&window), S_OK);
-        bar = static_cast<Strimlet *>(reinterpret_cast<QWidget *>(window));
+        bar = static_cast<::Strimlet *>(reinterpret_cast<QWidget *>(window));
     }
     void TearDown() override
     {
@@ -154,5 +154,5 @@ protected:
     ole::ComPtr<IDispatch> object;
     ole::ComPtr<IHostedControl> hosting;
     RecordingSite site;
-    Strimlet *bar = nullptr;
+    ::Strimlet *bar = nullptr;
 };

@@ -415,7 +415,7 @@ TEST_F(StrimletDispatch, HostedInItsParentAndClosedWithIt)
 {
     EXPECT_EQ(bar->parentWidget(), host.get());
     EXPECT_EQ(bar->height(), 58); // 875 twips
-    QPointer<Strimlet> watched(bar);
+    QPointer<::Strimlet> watched(bar);
     host.reset(); // the window goes, and the control with it
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(errorOf([&] { get(DISPID_NumberItems); }), rt::ErrObjectNotSet);

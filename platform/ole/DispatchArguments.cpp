@@ -1,0 +1,130 @@
+#include "DispatchArguments.h"
+
+#include "Bstr.h"
+#include "VariantConvert.h"
+
+#include <RuntimeError.h>
+
+namespace ole {
+
+DispatchArguments::DispatchArguments(DISPPARAMS &params, UINT *argErr)
+    : m_params(params)
+    , m_argErr(argErr)
+{
+    if (params.cArgs && !params.rgvarg)
+        throw rt::RuntimeError(rt::ErrInvalidProcedureCall);
+}
+
+VARIANT &DispatchArguments::slot(UINT position) const
+{
+    if (position >= m_params.cArgs)
+        throw rt::RuntimeError(450, "Wrong number of arguments or invalid property assignment");
+    return m_params.rgvarg[m_params.cArgs - 1 - position];
+}
+
+const VARIANT &DispatchArguments::at(UINT position) const
+{
+    return slot(position);
+}
+
+template <typename Convert> auto DispatchArguments::read(UINT position, Convert convert) const
+{
+    const VARIANT &arg = slot(position);
+    try {
+        return convert(arg);
+    } catch (const rt::RuntimeError &) {
+        if (m_argErr)
+            *m_argErr = m_params.cArgs - 1 - position;
+        throw;
+    }
+}
+
+QString DispatchArguments::text(UINT position) const
+{
+    return read(position, [](const VARIANT &a) { return toText(a); });
+}
+
+SHORT DispatchArguments::int16(UINT position) const
+{
+    return read(position, [](const VARIANT &a) { return toInt16(a); });
+}
+
+float DispatchArguments::single(UINT position) const
+{
+    return read(position, [](const VARIANT &a) { return toSingle(a); });
+}
+
+void DispatchArguments::setText(UINT position, const QString &value)
+{
+    VARIANT &arg = slot(position);
+    if (arg.vt != (VT_BSTR | VT_BYREF) || !arg.pbstrVal || toQString(*arg.pbstrVal) == value)
+        return;
+    SysFreeString(*arg.pbstrVal);
+    *arg.pbstrVal = bstrFromQString(value);
+}
+
+void DispatchArguments::setInt16(UINT position, SHORT value)
+{
+    VARIANT &arg = slot(position);
+    if (arg.vt == (VT_I2 | VT_BYREF) && arg.piVal)
+        *arg.piVal = value;
+}
+
+void DispatchArguments::setSingle(UINT position, float value)
+{
+    VARIANT &arg = slot(position);
+    if (arg.vt == (VT_R4 | VT_BYREF) && arg.pfltVal)
+        *arg.pfltVal = value;
+}
+
+ReferenceArguments::~ReferenceArguments()
+{
+    for (Text &t : m_texts)
+        SysFreeString(*t.value);
+}
+
+VARIANT &ReferenceArguments::append(VARTYPE vt)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VARTYPE(vt | VT_BYREF);
+    m_args.push_back(v);
+    return m_args.back();
+}
+
+ReferenceArguments &ReferenceArguments::add(QString &value)
+{
+    auto text = std::make_unique<BSTR>(bstrFromQString(value));
+    append(VT_BSTR).pbstrVal = text.get();
+    m_texts.push_back({&value, *text, std::move(text)});
+    return *this;
+}
+
+ReferenceArguments &ReferenceArguments::add(SHORT &value)
+{
+    append(VT_I2).piVal = &value;
+    return *this;
+}
+
+ReferenceArguments &ReferenceArguments::add(float &value)
+{
+    append(VT_R4).pfltVal = &value;
+    return *this;
+}
+
+DISPPARAMS &ReferenceArguments::params()
+{
+    m_reversed.assign(m_args.rbegin(), m_args.rend());
+    m_params = DISPPARAMS{m_reversed.data(), nullptr, UINT(m_reversed.size()), 0};
+    return m_params;
+}
+
+void ReferenceArguments::writeBack()
+{
+    for (Text &t : m_texts) {
+        if (*t.value != t.sent || toQString(*t.value) != *t.target)
+            *t.target = toQString(*t.value);
+    }
+}
+
+} // namespace ole

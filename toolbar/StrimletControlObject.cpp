@@ -22,38 +22,12 @@ namespace {
 
 const QString kSource = QStringLiteral("Strimlet");
 
-enum class Kind { Method, Property };
+using Member = ole::DispatchMember;
 
-struct Member
-{
-    const char *name;
-    DISPID id;
-    Kind kind;
-    int argCount; // methods only
-};
-
-// The members of _Strimlet; names are found without regard to case.
-const Member kMembers[] = {
-    {"RemoveButton", strimlet::DISPID_RemoveButton, Kind::Method, 1},
-    {"About", strimlet::DISPID_About, Kind::Method, 0},
-    {"EditItem", strimlet::DISPID_EditItem, Kind::Method, 4},
-    {"AddItem", strimlet::DISPID_AddItem, Kind::Method, 3},
-    {"RemoveItem", strimlet::DISPID_RemoveItem, Kind::Method, 0},
-    {"ItemCaption", strimlet::DISPID_ItemCaption, Kind::Property, 0},
-    {"ItemPicture", strimlet::DISPID_ItemPicture, Kind::Property, 0},
-    {"ItemTag", strimlet::DISPID_ItemTag, Kind::Property, 0},
-    {"ItemKey", strimlet::DISPID_ItemKey, Kind::Property, 0},
-    {"ItemToolTip", strimlet::DISPID_ItemToolTip, Kind::Property, 0},
-    {"Item", strimlet::DISPID_Item, Kind::Property, 0},
-    {"NumberItems", strimlet::DISPID_NumberItems, Kind::Property, 0},
-    {"BackPic", strimlet::DISPID_BackPic, Kind::Property, 0},
-    {"TextForeColor", strimlet::DISPID_TextForeColor, Kind::Property, 0},
-    {"TextFont", strimlet::DISPID_TextFont, Kind::Property, 0},
-    {"TextItalic", strimlet::DISPID_TextItalic, Kind::Property, 0},
-    {"TextBold", strimlet::DISPID_TextBold, Kind::Property, 0},
-    {"TextSize", strimlet::DISPID_TextSize, Kind::Property, 0},
-    {"ItemEnabled", strimlet::DISPID_ItemEnabled, Kind::Property, 0},
-};
+// The members of _Strimlet as its IDL declares them, made into a table at build time (so the
+// control answers by name even from a library file whose type library was damaged); names
+// are found without regard to case.
+constexpr auto &kMembers = strimlet::_Strimlet_Members;
 
 const Member *memberOf(DISPID id)
 {
@@ -67,7 +41,7 @@ const Member *memberOf(DISPID id)
 DISPID idOfProperty(const QString &name)
 {
     for (const Member &m : kMembers) {
-        if (m.kind == Kind::Property && name == QLatin1String(m.name))
+        if (!m.isMethod() && name == QLatin1String(m.name))
             return m.id;
     }
     return DISPID_UNKNOWN;
@@ -229,7 +203,7 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
     if (!member)
         return DISP_E_MEMBERNOTFOUND;
 
-    if (member->kind == Kind::Property) {
+    if (!member->isMethod()) {
         if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
             if (params.cArgs != 1)
                 return DISP_E_BADPARAMCOUNT;
@@ -255,7 +229,7 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
         return DISP_E_MEMBERNOTFOUND;
     if (params.cNamedArgs != 0)
         return DISP_E_NONAMEDARGS;
-    if (params.cArgs != UINT(member->argCount))
+    if (params.cArgs != UINT(member->paramCount))
         return DISP_E_BADPARAMCOUNT;
     // Each argument is converted as the runtime passes a by-reference argument of another
     // type (a copy), and none is written back.

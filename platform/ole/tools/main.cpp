@@ -12,7 +12,8 @@
 //       writes a source file that puts the resources into the library's ".ole_resources" section.
 //   oletool member-ids <in.tlb> <out.h> <namespace>
 //       writes a header of the member ids of every type the library describes, as DISPID_<name>
-//       in the namespace given, so that callers take them from the library and nowhere else.
+//       in the namespace given, and of each type's members as late binding finds them
+//       (<type>_Members), so that callers and the server take them from the library alone.
 #include "LibraryResources.h"
 #include "TypeLibrary.h"
 #include "VersionInfo.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -132,6 +134,11 @@ int resources(const QStringList &args)
     return 0;
 }
 
+QByteArray idText(MEMBERID id)
+{
+    return id < 0 ? QByteArray::number(id) : "0x" + QByteArray::number(id, 16).toUpper();
+}
+
 int memberIds(const QStringList &args)
 {
     if (args.size() != 3)
@@ -140,12 +147,31 @@ int memberIds(const QStringList &args)
     // One enumerator per name: a name the library gives two ids would make calls ambiguous.
     std::map<QString, MEMBERID> seen;
     QByteArray out = "// Made by oletool at build time from the type library " + lib.name.toUtf8() +
-                     ": do not edit.\n#pragma once\n\n#include <OleTypes.h>\n\n"
+                     ": do not edit.\n#pragma once\n\n#include <DispatchMember.h>\n\n"
                      "namespace " +
                      args[2].toUtf8() + " {\n";
     for (const ole::TypeLibrary::Type &type : lib.types) {
         QByteArray enumerators;
+        // Each member once, in the library's order, with every way it is invoked.
+        struct Entry
+        {
+            QString name;
+            MEMBERID id;
+            int invokeKinds;
+            int paramCount;
+        };
+        std::vector<Entry> entries;
         for (const ole::TypeLibrary::Function &f : type.functions) {
+            auto same = std::find_if(entries.begin(), entries.end(),
+                                     [&](const Entry &e) { return e.id == f.memid; });
+            if (same != entries.end()) {
+                same->invokeKinds |= f.invokeKind;
+                if (f.invokeKind == 1)
+                    same->paramCount = int(f.params.size());
+            } else {
+                entries.push_back(
+                    {f.name, f.memid, f.invokeKind, f.invokeKind == 1 ? int(f.params.size()) : 0});
+            }
             const auto known = seen.find(f.name);
             if (known != seen.end()) {
                 if (known->second != f.memid)
@@ -154,14 +180,20 @@ int memberIds(const QStringList &args)
                 continue;
             }
             seen.emplace(f.name, f.memid);
-            enumerators += "    DISPID_" + f.name.toUtf8() + " = " +
-                           (f.memid < 0 ? QByteArray::number(f.memid)
-                                        : "0x" + QByteArray::number(f.memid, 16).toUpper()) +
-                           ",\n";
+            enumerators += "    DISPID_" + f.name.toUtf8() + " = " + idText(f.memid) + ",\n";
         }
+        if (entries.empty())
+            continue;
+        const QByteArray name = type.name.toUtf8();
         if (!enumerators.isEmpty())
-            out += "\n// " + type.name.toUtf8() + "\nenum " + type.name.toUtf8() +
-                   "_MemberId : DISPID {\n" + enumerators + "};\n";
+            out +=
+                "\n// " + name + "\nenum " + name + "_MemberId : DISPID {\n" + enumerators + "};\n";
+        out += "inline constexpr ole::DispatchMember " + name + "_Members[] = {\n";
+        for (const Entry &e : entries)
+            out += "    {\"" + e.name.toUtf8() + "\", " + idText(e.id) + ", " +
+                   QByteArray::number(e.invokeKinds) + ", " + QByteArray::number(e.paramCount) +
+                   "},\n";
+        out += "};\n";
     }
     out += "\n} // namespace " + args[2].toUtf8() + "\n";
     writeFile(args[1], out);

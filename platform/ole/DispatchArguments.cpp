@@ -7,6 +7,16 @@
 
 namespace ole {
 
+namespace {
+
+// A string's text in place, compared without making a copy.
+QStringView textOf(BSTR text)
+{
+    return QStringView(text, qsizetype(SysStringLen(text)));
+}
+
+} // namespace
+
 DispatchArguments::DispatchArguments(DISPPARAMS &params, UINT *argErr)
     : m_params(params)
     , m_argErr(argErr)
@@ -57,7 +67,7 @@ float DispatchArguments::single(UINT position) const
 void DispatchArguments::setText(UINT position, const QString &value)
 {
     VARIANT &arg = slot(position);
-    if (arg.vt != (VT_BSTR | VT_BYREF) || !arg.pbstrVal || toQString(*arg.pbstrVal) == value)
+    if (arg.vt != (VT_BSTR | VT_BYREF) || !arg.pbstrVal || textOf(*arg.pbstrVal) == value)
         return;
     SysFreeString(*arg.pbstrVal);
     *arg.pbstrVal = bstrFromQString(value);
@@ -122,7 +132,7 @@ DISPPARAMS &ReferenceArguments::params()
 void ReferenceArguments::writeBack()
 {
     for (Text &t : m_texts) {
-        if (*t.value != t.sent || toQString(*t.value) != *t.target)
+        if (*t.value != t.sent || textOf(*t.value) != *t.target)
             *t.target = toQString(*t.value);
     }
 }

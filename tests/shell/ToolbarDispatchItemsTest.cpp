@@ -1,6 +1,7 @@
 #include "ToolbarDispatchItems.h"
 
 #include "Bstr.h"
+#include "DispatchArguments.h"
 #include "QtPrinters.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
@@ -49,7 +50,7 @@ public:
             return E_INVALIDARG;
         if (id == failOn)
             return E_FAIL;
-        const VARIANT &v = p->rgvarg[0];
+        const VARIANT &v = ole::DispatchArguments(*p).at(0);
         QString value = v.vt == VT_I2     ? QString::number(v.iVal)
                         : v.vt == VT_BSTR ? ole::toQString(v.bstrVal)
                                           : u"?"_s;

@@ -449,7 +449,7 @@ void StrimletControlObject::fireItemEvent(DISPID id, QString &ItemID, std::int16
 {
     // ItemID goes out as a reference to a text of its own; what a handler leaves there becomes
     // the slot's key.
-    ole::ReferenceArguments args;
+    ole::CallArguments args;
     args.add(ItemID).add(Button).add(Shift).add(x).add(y);
     ole::ComPtr<IDispatch> keepAlive(this);
     m_events.fire(id, args.params());
@@ -458,7 +458,7 @@ void StrimletControlObject::fireItemEvent(DISPID id, QString &ItemID, std::int16
 
 void StrimletControlObject::MouseUp(std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
 {
-    ole::ReferenceArguments args;
+    ole::CallArguments args;
     args.add(Button).add(Shift).add(x).add(y);
     ole::ComPtr<IDispatch> keepAlive(this);
     m_events.fire(strimlet::DISPID_MouseUp, args.params());

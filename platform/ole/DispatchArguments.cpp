@@ -87,13 +87,13 @@ void DispatchArguments::setSingle(UINT position, float value)
         *arg.pfltVal = value;
 }
 
-ReferenceArguments::~ReferenceArguments()
+CallArguments::~CallArguments()
 {
     for (Text &t : m_texts)
         SysFreeString(*t.value);
 }
 
-VARIANT &ReferenceArguments::append(VARTYPE vt)
+VARIANT &CallArguments::append(VARTYPE vt)
 {
     VARIANT v;
     VariantInit(&v);
@@ -102,7 +102,7 @@ VARIANT &ReferenceArguments::append(VARTYPE vt)
     return m_args.back();
 }
 
-ReferenceArguments &ReferenceArguments::add(QString &value)
+CallArguments &CallArguments::add(QString &value)
 {
     auto text = std::make_unique<BSTR>(bstrFromQString(value));
     append(VT_BSTR).pbstrVal = text.get();
@@ -110,27 +110,36 @@ ReferenceArguments &ReferenceArguments::add(QString &value)
     return *this;
 }
 
-ReferenceArguments &ReferenceArguments::add(SHORT &value)
+CallArguments &CallArguments::add(SHORT &value)
 {
     append(VT_I2).piVal = &value;
     return *this;
 }
 
-ReferenceArguments &ReferenceArguments::add(float &value)
+CallArguments &CallArguments::add(float &value)
 {
     append(VT_R4).pfltVal = &value;
     return *this;
 }
 
-DISPPARAMS &ReferenceArguments::params()
+CallArguments &CallArguments::lend(Variant &value)
+{
+    m_lent.emplace_back(&value, m_args.size());
+    m_args.push_back(value.get()); // borrowed: the callee must not free it
+    return *this;
+}
+
+DISPPARAMS &CallArguments::params()
 {
     m_reversed.assign(m_args.rbegin(), m_args.rend());
     m_params = DISPPARAMS{m_reversed.data(), nullptr, UINT(m_reversed.size()), 0};
     return m_params;
 }
 
-void ReferenceArguments::writeBack()
+void CallArguments::writeBack()
 {
+    for (auto &[value, index] : m_lent)
+        value->get() = m_reversed[m_reversed.size() - 1 - index];
     for (Text &t : m_texts) {
         if (*t.value != t.sent || textOf(*t.value) != *t.target)
             *t.target = toQString(*t.value);

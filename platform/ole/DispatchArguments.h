@@ -1,9 +1,11 @@
 #pragma once
 
 #include "OleInterfaces.h"
+#include "Variant.h"
 
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ole {
@@ -40,25 +42,28 @@ private:
     UINT *m_argErr;
 };
 
-// Arguments that a caller passes by reference to its own variables, for a call or an event
-// whose handlers may change them: what the callee leaves there comes back with writeBack().
-// A text goes out as a string of its own, freed with this object.
-class ReferenceArguments
+// The arguments a caller passes, for a call or an event: its own variables by reference, so
+// that what the callee leaves there comes back with writeBack(), or values lent for the call.
+// A text by reference goes out as a string of its own, freed with this object.
+class CallArguments
 {
 public:
-    ReferenceArguments() = default;
-    ReferenceArguments(const ReferenceArguments &) = delete;
-    ReferenceArguments &operator=(const ReferenceArguments &) = delete;
-    ~ReferenceArguments();
+    CallArguments() = default;
+    CallArguments(const CallArguments &) = delete;
+    CallArguments &operator=(const CallArguments &) = delete;
+    ~CallArguments();
 
     // In the member's order, first argument first.
-    ReferenceArguments &add(QString &value);
-    ReferenceArguments &add(SHORT &value);
-    ReferenceArguments &add(float &value);
+    CallArguments &add(QString &value);
+    CallArguments &add(SHORT &value);
+    CallArguments &add(float &value);
+    // By value. A callee may coerce a by-value argument in place, freeing what it held: after
+    // writeBack the value holds what the callee left, so nothing is freed twice.
+    CallArguments &lend(Variant &value);
 
     DISPPARAMS &params();
-    // The texts the callee changed go back into the caller's variables; numbers were written
-    // in place already.
+    // The texts the callee changed go back into the caller's variables, and the lent values
+    // take what the callee left in their slots; numbers were written in place already.
     void writeBack();
 
 private:
@@ -73,6 +78,7 @@ private:
     std::vector<VARIANT> m_args; // first argument first; params() reverses them
     std::vector<VARIANT> m_reversed;
     std::vector<Text> m_texts;
+    std::vector<std::pair<Variant *, std::size_t>> m_lent; // and its index in m_args
     DISPPARAMS m_params{};
 };
 

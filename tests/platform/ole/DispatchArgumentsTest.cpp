@@ -8,8 +8,8 @@
 
 namespace {
 
+using ole::CallArguments;
 using ole::DispatchArguments;
-using ole::ReferenceArguments;
 using ole::Variant;
 
 int errorNumber(const std::function<void()> &call)
@@ -29,7 +29,7 @@ TEST(DispatchArguments, ByReferenceRoundTrip)
     QString key = QStringLiteral("news");
     SHORT button = 1;
     float x = 2.5f;
-    ReferenceArguments out;
+    CallArguments out;
     out.add(key).add(button).add(x);
     DISPPARAMS &params = out.params();
     ASSERT_EQ(params.cArgs, 3u);
@@ -56,7 +56,7 @@ TEST(DispatchArguments, ByReferenceRoundTrip)
 TEST(DispatchArguments, UnchangedTextKeepsItsString)
 {
     QString key = QStringLiteral("k1");
-    ReferenceArguments out;
+    CallArguments out;
     out.add(key);
     DISPPARAMS &params = out.params();
     const BSTR sent = *params.rgvarg[0].pbstrVal;
@@ -101,7 +101,7 @@ TEST(DispatchArguments, ReplacedStringIsTakenAndFreed)
 {
     QString key = QStringLiteral("a");
     {
-        ReferenceArguments out;
+        CallArguments out;
         out.add(key);
         BSTR *slot = out.params().rgvarg[0].pbstrVal;
         SysFreeString(*slot);
@@ -109,6 +109,24 @@ TEST(DispatchArguments, ReplacedStringIsTakenAndFreed)
         out.writeBack();
     }
     EXPECT_EQ(key, u"b");
+}
+
+// A lent value that the callee coerces in place: the caller's value takes the new one, which
+// the callee's conversion left for it to free (the old text is gone).
+TEST(DispatchArguments, LentValueTakesWhatTheCalleeCoerced)
+{
+    std::vector<Variant> values{Variant::text(QStringLiteral("12")), Variant::i2(3)};
+    CallArguments call;
+    for (Variant &v : values)
+        call.lend(v);
+    DISPPARAMS &params = call.params();
+    ASSERT_EQ(params.cArgs, 2u);
+    EXPECT_EQ(params.rgvarg[1].vt, VT_BSTR);
+    ASSERT_EQ(VariantChangeType(&params.rgvarg[1], &params.rgvarg[1], 0, VT_I4), S_OK);
+    call.writeBack();
+    EXPECT_EQ(values[0].get().vt, VT_I4);
+    EXPECT_EQ(values[0].get().lVal, 12);
+    EXPECT_EQ(values[1].get().iVal, 3);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ void MDIForm1::addToolbarItems()
             if (!Toolbar1)
                 throw rt::RuntimeError(rt::ErrObjectNotSet);
             // A missing picture fails the call after the control has counted the item.
-            Toolbar1->call(Toolbar1Component::AddItem,
+            Toolbar1->call(strimlet::DISPID_AddItem,
                            {ole::Variant::text(caption), ole::Variant::text(key),
                             ole::Variant::text(picture)});
         });

@@ -5,7 +5,7 @@
 #include "Toolbar1Component.h"
 #include "Twips.h"
 
-#include <Bstr.h>
+#include <DispatchArguments.h>
 #include <HostedControl.h>
 #include <RuntimeError.h>
 
@@ -26,60 +26,6 @@ ole::ComPtr<ole::PropertyBag> storedToolbar1Bag()
     return bag;
 }
 
-// An event's by-reference arguments as the handlers take them; what a handler leaves in them
-// goes back to the control.
-struct ItemEventArgs
-{
-    explicit ItemEventArgs(DISPPARAMS &p)
-        : params(p)
-    {
-        if (p.cArgs != 5)
-            throw rt::RuntimeError(450, "Wrong number of arguments");
-        BSTR *key = p.rgvarg[4].vt == (VT_BSTR | VT_BYREF) ? p.rgvarg[4].pbstrVal : nullptr;
-        ItemID = key ? ole::toQString(*key) : QString();
-        Button = number<SHORT>(p.rgvarg[3]);
-        Shift = number<SHORT>(p.rgvarg[2]);
-        x = number<float>(p.rgvarg[1]);
-        y = number<float>(p.rgvarg[0]);
-    }
-    void writeBack()
-    {
-        BSTR *key =
-            params.rgvarg[4].vt == (VT_BSTR | VT_BYREF) ? params.rgvarg[4].pbstrVal : nullptr;
-        if (key && ole::toQString(*key) != ItemID) {
-            SysFreeString(*key);
-            *key = ole::bstrFromQString(ItemID);
-        }
-        if (params.rgvarg[3].vt == (VT_I2 | VT_BYREF))
-            *params.rgvarg[3].piVal = Button;
-        if (params.rgvarg[2].vt == (VT_I2 | VT_BYREF))
-            *params.rgvarg[2].piVal = Shift;
-        if (params.rgvarg[1].vt == (VT_R4 | VT_BYREF))
-            *params.rgvarg[1].pfltVal = x;
-        if (params.rgvarg[0].vt == (VT_R4 | VT_BYREF))
-            *params.rgvarg[0].pfltVal = y;
-    }
-    template <typename T> static T number(const VARIANT &v)
-    {
-        if (v.vt == (VT_I2 | VT_BYREF))
-            return T(*v.piVal);
-        if (v.vt == (VT_R4 | VT_BYREF))
-            return T(*v.pfltVal);
-        if (v.vt == VT_I2)
-            return T(v.iVal);
-        if (v.vt == VT_R4)
-            return T(v.fltVal);
-        throw rt::RuntimeError(rt::ErrTypeMismatch);
-    }
-
-    DISPPARAMS &params;
-    QString ItemID;
-    SHORT Button = 0;
-    SHORT Shift = 0;
-    float x = 0;
-    float y = 0;
-};
-
 } // namespace
 
 void MDIForm1::createToolbar1()
@@ -90,14 +36,27 @@ void MDIForm1::createToolbar1()
             Toolbar1Component::ClassId, Toolbar1Component::EventInterface, Toolbar1Site,
             QRect(QPoint(0, 0), twipsSize(7335, 870)), storedToolbar1Bag(),
             [this](DISPID id, DISPPARAMS &params) {
-                if (id != Toolbar1Component::ItemSelect && id != Toolbar1Component::MouseDown)
+                if (id != strimlet::DISPID_ItemSelect && id != strimlet::DISPID_MouseDown)
                     return;
-                ItemEventArgs args(params);
-                if (id == Toolbar1Component::ItemSelect)
-                    Toolbar1_ItemSelect(args.ItemID, args.Button, args.Shift, args.x, args.y);
+                // (ItemID, Button, Shift, x, y), by reference: what a handler leaves in them
+                // goes back to the control.
+                ole::DispatchArguments args(params);
+                if (args.count() != 5)
+                    throw rt::RuntimeError(450, "Wrong number of arguments");
+                QString ItemID = args.text(0);
+                SHORT Button = args.int16(1);
+                SHORT Shift = args.int16(2);
+                float x = args.single(3);
+                float y = args.single(4);
+                if (id == strimlet::DISPID_ItemSelect)
+                    Toolbar1_ItemSelect(ItemID, Button, Shift, x, y);
                 else
-                    Toolbar1_MouseDown(args.ItemID, args.Button, args.Shift, args.x, args.y);
-                args.writeBack();
+                    Toolbar1_MouseDown(ItemID, Button, Shift, x, y);
+                args.setText(0, ItemID);
+                args.setInt16(1, Button);
+                args.setInt16(2, Shift);
+                args.setSingle(3, x);
+                args.setSingle(4, y);
             });
     } catch (const rt::RuntimeError &) {
         // The window loads without its toolbar.

@@ -10,15 +10,15 @@ ToolbarDispatchItems::ToolbarDispatchItems(ole::ComPtr<IDispatch> control)
 
 void ToolbarDispatchItems::setItem(short item)
 {
-    ole::putProperty(m_control.get(), Toolbar1Component::Item, ole::Variant::i2(item));
+    ole::putProperty(m_control.get(), strimlet::DISPID_Item, ole::Variant::i2(item));
 }
 
 void ToolbarDispatchItems::setItemCaption(const QString &caption)
 {
-    ole::putProperty(m_control.get(), Toolbar1Component::ItemCaption, ole::Variant::text(caption));
+    ole::putProperty(m_control.get(), strimlet::DISPID_ItemCaption, ole::Variant::text(caption));
 }
 
 void ToolbarDispatchItems::setItemToolTip(const QString &text)
 {
-    ole::putProperty(m_control.get(), Toolbar1Component::ItemToolTip, ole::Variant::text(text));
+    ole::putProperty(m_control.get(), strimlet::DISPID_ItemToolTip, ole::Variant::text(text));
 }

@@ -19,6 +19,30 @@ add_custom_command(OUTPUT ${strimlet_gen}/StrimletProj.tlb
   COMMAND oletool patch-typelib ${strimlet_gen}/StrimletProj.compiled.tlb ${strimlet_gen}/StrimletProj.tlb
           ${STRIMLET_TYPELIB_PATCH}
   DEPENDS oletool ${strimlet_gen}/StrimletProj.compiled.tlb)
+
+# The control's contract for both sides: the IDL compiler's header (identities, interface
+# layouts) and the member ids read back from the library it serves. Hosts take it through
+# strimlet_contract and never link the control library.
+add_custom_command(OUTPUT ${strimlet_gen}/StrimletProj.h
+  COMMAND ${KZR_WIDL} --nostdinc -I ${KZR_OLE_IDL_DIR} -h --win32
+          -o ${strimlet_gen}/StrimletProj.h ${strimlet_idl}/StrimletProj.idl
+  DEPENDS ${strimlet_idl}/StrimletProj.idl ${KZR_OLE_IDL_DIR}/automation.idl
+  WORKING_DIRECTORY ${strimlet_gen}
+  COMMENT "Making the StrimletProj header")
+add_custom_command(OUTPUT ${strimlet_gen}/StrimletProjMembers.h
+  COMMAND oletool member-ids ${strimlet_gen}/StrimletProj.tlb ${strimlet_gen}/StrimletProjMembers.h
+          strimlet
+  DEPENDS oletool ${strimlet_gen}/StrimletProj.tlb
+  COMMENT "Making the StrimletProj member ids")
+add_custom_target(strimlet_contract_headers
+  DEPENDS ${strimlet_gen}/StrimletProj.h ${strimlet_gen}/StrimletProjMembers.h)
+add_library(strimlet_contract INTERFACE)
+target_include_directories(strimlet_contract INTERFACE ${strimlet_idl} ${strimlet_gen}
+                           ${PROJECT_SOURCE_DIR}/platform/ole/idl)
+target_link_libraries(strimlet_contract INTERFACE platform_ole)
+add_dependencies(strimlet_contract strimlet_contract_headers)
+target_link_libraries(strimlet_objects PUBLIC strimlet_contract)
+
 add_custom_command(OUTPUT ${strimlet_gen}/version.bin
   COMMAND oletool version-block ${strimlet_gen}/version.bin 1.0.0.0 1.0.0.0
           FileVersion=1.00 ProductVersion=1.00 ProductName=Strimlet InternalName=Strimlet

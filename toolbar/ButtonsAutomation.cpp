@@ -4,37 +4,36 @@
 #include "StrimletIdentity.h"
 #include "StrimletTypeLibrary.h"
 
-using namespace strimlet;
-
 ButtonsAutomation::ButtonsAutomation(Buttons &page)
-    : PageDispatch(*static_cast<IHostedPropertyPage *>(&page), IID__Buttons,
-                   QStringLiteral("Buttons"),
-                   {{"UpdateInfo", DISPID_UpdateInfo, [&page] { page.UpdateInfo(); }},
-                    {"ClearAll", DISPID_ClearAll, [&page] { page.ClearAll(); }},
-                    {"DisableBut", DISPID_DisableBut, [&page] { page.DisableBut(); }},
-                    {"EnableBut", DISPID_EnableBut, [&page] { page.EnableBut(); }},
-                    {"SetPicPreview", DISPID_SetPicPreview, [&page] { page.SetPicPreview(); }}})
+    : PageDispatch(
+          *static_cast<IHostedPropertyPage *>(&page), strimlet::IID__Buttons,
+          QStringLiteral("Buttons"),
+          {{"UpdateInfo", strimlet::DISPID_UpdateInfo, [&page] { page.UpdateInfo(); }},
+           {"ClearAll", strimlet::DISPID_ClearAll, [&page] { page.ClearAll(); }},
+           {"DisableBut", strimlet::DISPID_DisableBut, [&page] { page.DisableBut(); }},
+           {"EnableBut", strimlet::DISPID_EnableBut, [&page] { page.EnableBut(); }},
+           {"SetPicPreview", strimlet::DISPID_SetPicPreview, [&page] { page.SetPicPreview(); }}})
 {
     setTypeInfo(StrimletTypeLibrary::typeInfo(QStringLiteral("_Buttons")));
 }
 
 HRESULT ButtonsAutomation::UpdateInfo()
 {
-    return callMember(DISPID_UpdateInfo);
+    return callMember(strimlet::DISPID_UpdateInfo);
 }
 HRESULT ButtonsAutomation::ClearAll()
 {
-    return callMember(DISPID_ClearAll);
+    return callMember(strimlet::DISPID_ClearAll);
 }
 HRESULT ButtonsAutomation::DisableBut()
 {
-    return callMember(DISPID_DisableBut);
+    return callMember(strimlet::DISPID_DisableBut);
 }
 HRESULT ButtonsAutomation::EnableBut()
 {
-    return callMember(DISPID_EnableBut);
+    return callMember(strimlet::DISPID_EnableBut);
 }
 HRESULT ButtonsAutomation::SetPicPreview()
 {
-    return callMember(DISPID_SetPicPreview);
+    return callMember(strimlet::DISPID_SetPicPreview);
 }

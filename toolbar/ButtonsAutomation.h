@@ -1,16 +1,16 @@
 #pragma once
 
-#include "ButtonsInterface.h"
+#include "StrimletIdentity.h"
 
 #include <PageDispatch.h>
 
 class Buttons;
 
 // _Buttons as the Buttons page serves it, late-bound and in its vtable slots.
-class ButtonsAutomation final : public ole::PageDispatch<ButtonsInterface>
+class ButtonsAutomation final : public ole::PageDispatch<strimlet::_Buttons>
 {
 public:
-    explicit ButtonsAutomation(Buttons &page);
+    explicit ButtonsAutomation(::Buttons &page);
 
     HRESULT UpdateInfo() override;
     HRESULT ClearAll() override;

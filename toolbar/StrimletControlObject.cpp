@@ -9,6 +9,7 @@
 #include <AutomationError.h>
 #include <Bstr.h>
 #include <ConnectionPointEnumerator.h>
+#include <DispatchArguments.h>
 #include <LoadPicture.h>
 #include <ModuleCount.h>
 #include <VariantConvert.h>
@@ -17,44 +18,16 @@
 #include <algorithm>
 #include <iterator>
 
-using namespace strimlet;
-
 namespace {
 
 const QString kSource = QStringLiteral("Strimlet");
 
-enum class Kind { Method, Property };
+using Member = ole::DispatchMember;
 
-struct Member
-{
-    const char *name;
-    DISPID id;
-    Kind kind;
-    int argCount; // methods only
-};
-
-// The members of _Strimlet; names are found without regard to case.
-const Member kMembers[] = {
-    {"RemoveButton", DISPID_RemoveButton, Kind::Method, 1},
-    {"About", DISPID_About, Kind::Method, 0},
-    {"EditItem", DISPID_EditItem, Kind::Method, 4},
-    {"AddItem", DISPID_AddItem, Kind::Method, 3},
-    {"RemoveItem", DISPID_RemoveItem, Kind::Method, 0},
-    {"ItemCaption", DISPID_ItemCaption, Kind::Property, 0},
-    {"ItemPicture", DISPID_ItemPicture, Kind::Property, 0},
-    {"ItemTag", DISPID_ItemTag, Kind::Property, 0},
-    {"ItemKey", DISPID_ItemKey, Kind::Property, 0},
-    {"ItemToolTip", DISPID_ItemToolTip, Kind::Property, 0},
-    {"Item", DISPID_Item, Kind::Property, 0},
-    {"NumberItems", DISPID_NumberItems, Kind::Property, 0},
-    {"BackPic", DISPID_BackPic, Kind::Property, 0},
-    {"TextForeColor", DISPID_TextForeColor, Kind::Property, 0},
-    {"TextFont", DISPID_TextFont, Kind::Property, 0},
-    {"TextItalic", DISPID_TextItalic, Kind::Property, 0},
-    {"TextBold", DISPID_TextBold, Kind::Property, 0},
-    {"TextSize", DISPID_TextSize, Kind::Property, 0},
-    {"ItemEnabled", DISPID_ItemEnabled, Kind::Property, 0},
-};
+// The members of _Strimlet as its IDL declares them, made into a table at build time (so the
+// control answers by name even from a library file whose type library was damaged); names
+// are found without regard to case.
+constexpr auto &kMembers = strimlet::_Strimlet_Members;
 
 const Member *memberOf(DISPID id)
 {
@@ -68,29 +41,13 @@ const Member *memberOf(DISPID id)
 DISPID idOfProperty(const QString &name)
 {
     for (const Member &m : kMembers) {
-        if (m.kind == Kind::Property && name == QLatin1String(m.name))
+        if (!m.isMethod() && name == QLatin1String(m.name))
             return m.id;
     }
     return DISPID_UNKNOWN;
 }
 
 constexpr UserControl::OleColor DisabledCaption = 0x808080;
-
-// The mouse arguments every event ends with, by reference and in reverse order as dispatch
-// passes them: args[3] Button, args[2] Shift, args[1] x, args[0] y.
-void setMouseArguments(VARIANT *args, std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
-{
-    for (int i = 0; i < 4; ++i)
-        VariantInit(&args[i]);
-    args[3].vt = VT_I2 | VT_BYREF;
-    args[3].piVal = &Button;
-    args[2].vt = VT_I2 | VT_BYREF;
-    args[2].piVal = &Shift;
-    args[1].vt = VT_R4 | VT_BYREF;
-    args[1].pfltVal = &x;
-    args[0].vt = VT_R4 | VT_BYREF;
-    args[0].pfltVal = &y;
-}
 
 void setResult(VARIANT *result, ole::Variant value)
 {
@@ -110,7 +67,7 @@ StrimletControlObject *StrimletControlObject::create()
 
 StrimletControlObject::StrimletControlObject()
     : m_control(new Strimlet(nullptr))
-    , m_events(this, DIID___Strimlet)
+    , m_events(this, strimlet::DIID___Strimlet)
     , m_propertyNotify(this, IID_IPropertyNotifySink)
 {
     ole::ModuleCount::increment();
@@ -142,8 +99,8 @@ HRESULT StrimletControlObject::QueryInterface(REFIID riid, void **ppv)
 {
     if (!ppv)
         return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Strimlet)
-        *ppv = static_cast<StrimletInterface *>(this);
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == strimlet::IID__Strimlet)
+        *ppv = static_cast<strimlet::_Strimlet *>(this);
     else if (riid == IID_ISpecifyPropertyPages)
         *ppv = static_cast<ISpecifyPropertyPages *>(this);
     else if (riid == IID_IConnectionPointContainer)
@@ -246,7 +203,7 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
     if (!member)
         return DISP_E_MEMBERNOTFOUND;
 
-    if (member->kind == Kind::Property) {
+    if (!member->isMethod()) {
         if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
             if (params.cArgs != 1)
                 return DISP_E_BADPARAMCOUNT;
@@ -254,7 +211,7 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
                 (params.cNamedArgs == 1 &&
                  (!params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)))
                 return DISP_E_PARAMNOTFOUND;
-            letProperty(id, params.rgvarg[0]);
+            letProperty(id, ole::DispatchArguments(params).at(0));
             return S_OK;
         }
         if (flags & DISPATCH_PROPERTYGET) {
@@ -272,60 +229,36 @@ HRESULT StrimletControlObject::invokeMember(DISPID id, WORD flags, DISPPARAMS &p
         return DISP_E_MEMBERNOTFOUND;
     if (params.cNamedArgs != 0)
         return DISP_E_NONAMEDARGS;
-    if (params.cArgs != UINT(member->argCount))
+    if (params.cArgs != UINT(member->paramCount))
         return DISP_E_BADPARAMCOUNT;
-    // Arguments come last to first; each is converted as the runtime passes a by-reference
-    // argument of another type (a copy), and none is written back.
-    auto arg = [&](UINT position) -> const VARIANT & {
-        return params.rgvarg[params.cArgs - 1 - position];
-    };
-    UINT position = 0;
-    auto convertArg = [&](auto &&convert) {
-        try {
-            return convert(arg(position));
-        } catch (const rt::RuntimeError &error) {
-            if (argErr)
-                *argErr = params.cArgs - 1 - position;
-            throw;
-        }
-    };
-    auto text = [&] {
-        auto v = convertArg([](const VARIANT &a) { return ole::toText(a); });
-        ++position;
-        return v;
-    };
-    auto int16 = [&] {
-        auto v = convertArg([](const VARIANT &a) { return ole::toInt16(a); });
-        ++position;
-        return v;
-    };
+    // Each argument is converted as the runtime passes a by-reference argument of another
+    // type (a copy), and none is written back.
+    const ole::DispatchArguments args(params, argErr);
 
     Strimlet &control = live();
     switch (id) {
-    case DISPID_RemoveButton: {
-        const SHORT num = int16();
-        control.RemoveButton(num);
+    case strimlet::DISPID_RemoveButton:
+        control.RemoveButton(args.int16(0));
         break;
-    }
-    case DISPID_About:
+    case strimlet::DISPID_About:
         showAboutWindow();
         break;
-    case DISPID_EditItem: {
-        const SHORT num = int16();
-        const QString item = text();
-        const QString key = text();
-        const QString pic = text();
+    case strimlet::DISPID_EditItem: {
+        const SHORT num = args.int16(0);
+        const QString item = args.text(1);
+        const QString key = args.text(2);
+        const QString pic = args.text(3);
         control.EditItem(num, item, key, pic);
         break;
     }
-    case DISPID_AddItem: {
-        const QString item = text();
-        const QString key = text();
-        const QString pic = text();
+    case strimlet::DISPID_AddItem: {
+        const QString item = args.text(0);
+        const QString key = args.text(1);
+        const QString pic = args.text(2);
         control.AddItem(item, key, pic);
         break;
     }
-    case DISPID_RemoveItem:
+    case strimlet::DISPID_RemoveItem:
         control.RemoveItem();
         break;
     default:
@@ -341,46 +274,46 @@ void StrimletControlObject::getProperty(DISPID id, VARIANT &out)
     Strimlet &c = live();
     ole::Variant value;
     switch (id) {
-    case DISPID_ItemCaption:
+    case strimlet::DISPID_ItemCaption:
         value = ole::Variant::text(c.ItemSlots(c.Item()).Caption);
         break;
-    case DISPID_ItemPicture:
+    case strimlet::DISPID_ItemPicture:
         value = ole::Variant::text(c.ItemSlots(c.Item()).Picture);
         break;
-    case DISPID_ItemTag:
+    case strimlet::DISPID_ItemTag:
         value = ole::Variant::text(c.ItemSlots(c.Item()).Tag);
         break;
-    case DISPID_ItemKey:
+    case strimlet::DISPID_ItemKey:
         value = ole::Variant::text(c.ItemSlots(c.Item()).Key);
         break;
-    case DISPID_ItemToolTip:
+    case strimlet::DISPID_ItemToolTip:
         value = ole::Variant::text(c.ItemSlots(c.Item()).ToolTip);
         break;
-    case DISPID_Item:
+    case strimlet::DISPID_Item:
         value = ole::Variant::i2(c.Item());
         break;
-    case DISPID_NumberItems:
+    case strimlet::DISPID_NumberItems:
         value = ole::Variant::i2(c.NumberItems());
         break;
-    case DISPID_BackPic:
+    case strimlet::DISPID_BackPic:
         value = ole::Variant::text(c.BackPic());
         break;
-    case DISPID_TextForeColor:
+    case strimlet::DISPID_TextForeColor:
         value = ole::Variant::i4(LONG(c.x_text()(0).ForeColor()));
         break;
-    case DISPID_TextFont:
+    case strimlet::DISPID_TextFont:
         value = ole::Variant::text(c.x_text()(0).FontName());
         break;
-    case DISPID_TextItalic:
+    case strimlet::DISPID_TextItalic:
         value = ole::Variant::boolean(c.x_text()(0).FontItalic());
         break;
-    case DISPID_TextBold:
+    case strimlet::DISPID_TextBold:
         value = ole::Variant::boolean(c.x_text()(0).FontBold());
         break;
-    case DISPID_TextSize:
+    case strimlet::DISPID_TextSize:
         value = ole::Variant::r4(float(c.x_text()(0).FontSize()));
         break;
-    case DISPID_ItemEnabled:
+    case strimlet::DISPID_ItemEnabled:
         value = ole::Variant::boolean(c.x_image()(c.Item()).Enabled());
         break;
     default:
@@ -407,7 +340,7 @@ void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
     // The record properties check the current item before they convert.
     auto slot = [&]() -> ToolItem & { return c.ItemSlots(c.Item()); };
     switch (id) {
-    case DISPID_ItemCaption: {
+    case strimlet::DISPID_ItemCaption: {
         ToolItem &record = slot();
         const QString caption = ole::toText(value);
         record.Caption = caption;
@@ -416,38 +349,38 @@ void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
         propertyChanged(QStringLiteral("ItemCaption"));
         break;
     }
-    case DISPID_ItemPicture: {
+    case strimlet::DISPID_ItemPicture: {
         ToolItem &record = slot();
         record.Picture = ole::toText(value); // shown at the item's next EditItem; no report
         break;
     }
-    case DISPID_ItemTag: {
+    case strimlet::DISPID_ItemTag: {
         ToolItem &record = slot();
         record.Tag = ole::toText(value);
         propertyChanged(QStringLiteral("ItemTag"));
         break;
     }
-    case DISPID_ItemKey: {
+    case strimlet::DISPID_ItemKey: {
         ToolItem &record = slot();
         record.Key = ole::toText(value);
         propertyChanged(QStringLiteral("ItemKey"));
         break;
     }
-    case DISPID_ItemToolTip: {
+    case strimlet::DISPID_ItemToolTip: {
         ToolItem &record = slot();
         record.ToolTip = ole::toText(value);
         propertyChanged(QStringLiteral("ItemToolTip"));
         break;
     }
-    case DISPID_Item:
+    case strimlet::DISPID_Item:
         c.setItem(ole::toInt16(value)); // no range check: the record properties check it
         propertyChanged(QStringLiteral("Item"));
         break;
-    case DISPID_NumberItems:
+    case strimlet::DISPID_NumberItems:
         c.setNumberItems(ole::toInt16(value));
         propertyChanged(QStringLiteral("NumberItems"));
         break;
-    case DISPID_BackPic: {
+    case strimlet::DISPID_BackPic: {
         const QString path = ole::toText(value);
         c.setBackPic(path);
         c.setPicture(LoadPicture(path));
@@ -455,7 +388,7 @@ void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
         c.RefreshItems();
         break;
     }
-    case DISPID_TextForeColor: {
+    case strimlet::DISPID_TextForeColor: {
         const auto color = UserControl::OleColor(ole::toInt32(value));
         c.x_text()(0).setForeColor(color);
         propertyChanged(QStringLiteral("TextForeColor"));
@@ -469,20 +402,20 @@ void StrimletControlObject::letProperty(DISPID id, const VARIANT &value)
         }
         break;
     }
-    case DISPID_TextFont:
+    case strimlet::DISPID_TextFont:
         setCaptionStyle(c, &UserControl::Label::setFontName, ole::toText(value), u"TextFont");
         break;
-    case DISPID_TextItalic:
+    case strimlet::DISPID_TextItalic:
         setCaptionStyle(c, &UserControl::Label::setFontItalic, ole::toBool(value), u"TextItalic");
         break;
-    case DISPID_TextBold:
+    case strimlet::DISPID_TextBold:
         setCaptionStyle(c, &UserControl::Label::setFontBold, ole::toBool(value), u"TextBold");
         break;
-    case DISPID_TextSize:
+    case strimlet::DISPID_TextSize:
         setCaptionStyle(c, &UserControl::Label::setFontSize, double(ole::toSingle(value)),
                         u"TextSize");
         break;
-    case DISPID_ItemEnabled: {
+    case strimlet::DISPID_ItemEnabled: {
         const bool enabled = ole::toBool(value);
         c.x_image()(c.Item()).setEnabled(
             enabled); // not repainted: the looks follow at the next refresh
@@ -516,46 +449,37 @@ void StrimletControlObject::fireItemEvent(DISPID id, QString &ItemID, std::int16
 {
     // ItemID goes out as a reference to a text of its own; what a handler leaves there becomes
     // the slot's key.
-    BSTR key = ole::bstrFromQString(ItemID);
-    const BSTR sent = key;
-    VARIANT args[5];
-    setMouseArguments(args, Button, Shift, x, y);
-    VariantInit(&args[4]);
-    args[4].vt = VT_BSTR | VT_BYREF;
-    args[4].pbstrVal = &key;
-    DISPPARAMS params{args, nullptr, 5, 0};
+    ole::CallArguments args;
+    args.add(ItemID).add(Button).add(Shift).add(x).add(y);
     ole::ComPtr<IDispatch> keepAlive(this);
-    m_events.fire(id, params);
-    if (key != sent || ole::toQString(key) != ItemID)
-        ItemID = ole::toQString(key);
-    SysFreeString(key);
+    m_events.fire(id, args.params());
+    args.writeBack();
 }
 
 void StrimletControlObject::MouseUp(std::int16_t &Button, std::int16_t &Shift, float &x, float &y)
 {
-    VARIANT args[4];
-    setMouseArguments(args, Button, Shift, x, y);
-    DISPPARAMS params{args, nullptr, 4, 0};
+    ole::CallArguments args;
+    args.add(Button).add(Shift).add(x).add(y);
     ole::ComPtr<IDispatch> keepAlive(this);
-    m_events.fire(DISPID_MouseUp, params);
+    m_events.fire(strimlet::DISPID_MouseUp, args.params());
 }
 
 void StrimletControlObject::MouseDown(QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
                                       float &x, float &y)
 {
-    fireItemEvent(DISPID_MouseDown, ItemID, Button, Shift, x, y);
+    fireItemEvent(strimlet::DISPID_MouseDown, ItemID, Button, Shift, x, y);
 }
 
 void StrimletControlObject::Mousemove(QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
                                       float &x, float &y)
 {
-    fireItemEvent(DISPID_Mousemove, ItemID, Button, Shift, x, y);
+    fireItemEvent(strimlet::DISPID_Mousemove, ItemID, Button, Shift, x, y);
 }
 
 void StrimletControlObject::ItemSelect(QString &ItemID, std::int16_t &Button, std::int16_t &Shift,
                                        float &x, float &y)
 {
-    fireItemEvent(DISPID_ItemSelect, ItemID, Button, Shift, x, y);
+    fireItemEvent(strimlet::DISPID_ItemSelect, ItemID, Button, Shift, x, y);
 }
 
 // ---- _Strimlet's slots, for hosts that bind early: a failure is the runtime error's HRESULT
@@ -568,7 +492,7 @@ HRESULT StrimletControlObject::early(const std::function<void()> &body)
             body();
             return S_OK;
         },
-        IID__Strimlet);
+        strimlet::IID__Strimlet);
 }
 
 HRESULT StrimletControlObject::getEarly(DISPID id, VARIANT *value)
@@ -623,128 +547,128 @@ HRESULT StrimletControlObject::RemoveItem()
 
 HRESULT StrimletControlObject::get_ItemCaption(VARIANT *value)
 {
-    return getEarly(DISPID_ItemCaption, value);
+    return getEarly(strimlet::DISPID_ItemCaption, value);
 }
 HRESULT StrimletControlObject::put_ItemCaption(VARIANT value)
 {
-    return putEarly(DISPID_ItemCaption, value);
+    return putEarly(strimlet::DISPID_ItemCaption, value);
 }
 
 HRESULT StrimletControlObject::get_ItemPicture(VARIANT *value)
 {
-    return getEarly(DISPID_ItemPicture, value);
+    return getEarly(strimlet::DISPID_ItemPicture, value);
 }
 HRESULT StrimletControlObject::put_ItemPicture(VARIANT value)
 {
-    return putEarly(DISPID_ItemPicture, value);
+    return putEarly(strimlet::DISPID_ItemPicture, value);
 }
 
 HRESULT StrimletControlObject::get_ItemTag(VARIANT *value)
 {
-    return getEarly(DISPID_ItemTag, value);
+    return getEarly(strimlet::DISPID_ItemTag, value);
 }
 HRESULT StrimletControlObject::put_ItemTag(VARIANT value)
 {
-    return putEarly(DISPID_ItemTag, value);
+    return putEarly(strimlet::DISPID_ItemTag, value);
 }
 
 HRESULT StrimletControlObject::get_ItemKey(VARIANT *value)
 {
-    return getEarly(DISPID_ItemKey, value);
+    return getEarly(strimlet::DISPID_ItemKey, value);
 }
 HRESULT StrimletControlObject::put_ItemKey(VARIANT value)
 {
-    return putEarly(DISPID_ItemKey, value);
+    return putEarly(strimlet::DISPID_ItemKey, value);
 }
 
 HRESULT StrimletControlObject::get_ItemToolTip(VARIANT *value)
 {
-    return getEarly(DISPID_ItemToolTip, value);
+    return getEarly(strimlet::DISPID_ItemToolTip, value);
 }
 HRESULT StrimletControlObject::put_ItemToolTip(VARIANT value)
 {
-    return putEarly(DISPID_ItemToolTip, value);
+    return putEarly(strimlet::DISPID_ItemToolTip, value);
 }
 
 HRESULT StrimletControlObject::get_Item(VARIANT *value)
 {
-    return getEarly(DISPID_Item, value);
+    return getEarly(strimlet::DISPID_Item, value);
 }
 HRESULT StrimletControlObject::put_Item(VARIANT value)
 {
-    return putEarly(DISPID_Item, value);
+    return putEarly(strimlet::DISPID_Item, value);
 }
 
 HRESULT StrimletControlObject::get_NumberItems(VARIANT *value)
 {
-    return getEarly(DISPID_NumberItems, value);
+    return getEarly(strimlet::DISPID_NumberItems, value);
 }
 HRESULT StrimletControlObject::put_NumberItems(VARIANT value)
 {
-    return putEarly(DISPID_NumberItems, value);
+    return putEarly(strimlet::DISPID_NumberItems, value);
 }
 
 HRESULT StrimletControlObject::get_BackPic(VARIANT *value)
 {
-    return getEarly(DISPID_BackPic, value);
+    return getEarly(strimlet::DISPID_BackPic, value);
 }
 HRESULT StrimletControlObject::put_BackPic(VARIANT value)
 {
-    return putEarly(DISPID_BackPic, value);
+    return putEarly(strimlet::DISPID_BackPic, value);
 }
 
 HRESULT StrimletControlObject::get_TextForeColor(VARIANT *value)
 {
-    return getEarly(DISPID_TextForeColor, value);
+    return getEarly(strimlet::DISPID_TextForeColor, value);
 }
 HRESULT StrimletControlObject::put_TextForeColor(VARIANT value)
 {
-    return putEarly(DISPID_TextForeColor, value);
+    return putEarly(strimlet::DISPID_TextForeColor, value);
 }
 
 HRESULT StrimletControlObject::get_TextFont(VARIANT *value)
 {
-    return getEarly(DISPID_TextFont, value);
+    return getEarly(strimlet::DISPID_TextFont, value);
 }
 HRESULT StrimletControlObject::put_TextFont(VARIANT value)
 {
-    return putEarly(DISPID_TextFont, value);
+    return putEarly(strimlet::DISPID_TextFont, value);
 }
 
 HRESULT StrimletControlObject::get_TextItalic(VARIANT *value)
 {
-    return getEarly(DISPID_TextItalic, value);
+    return getEarly(strimlet::DISPID_TextItalic, value);
 }
 HRESULT StrimletControlObject::put_TextItalic(VARIANT value)
 {
-    return putEarly(DISPID_TextItalic, value);
+    return putEarly(strimlet::DISPID_TextItalic, value);
 }
 
 HRESULT StrimletControlObject::get_TextBold(VARIANT *value)
 {
-    return getEarly(DISPID_TextBold, value);
+    return getEarly(strimlet::DISPID_TextBold, value);
 }
 HRESULT StrimletControlObject::put_TextBold(VARIANT value)
 {
-    return putEarly(DISPID_TextBold, value);
+    return putEarly(strimlet::DISPID_TextBold, value);
 }
 
 HRESULT StrimletControlObject::get_TextSize(VARIANT *value)
 {
-    return getEarly(DISPID_TextSize, value);
+    return getEarly(strimlet::DISPID_TextSize, value);
 }
 HRESULT StrimletControlObject::put_TextSize(VARIANT value)
 {
-    return putEarly(DISPID_TextSize, value);
+    return putEarly(strimlet::DISPID_TextSize, value);
 }
 
 HRESULT StrimletControlObject::get_ItemEnabled(VARIANT *value)
 {
-    return getEarly(DISPID_ItemEnabled, value);
+    return getEarly(strimlet::DISPID_ItemEnabled, value);
 }
 HRESULT StrimletControlObject::put_ItemEnabled(VARIANT value)
 {
-    return putEarly(DISPID_ItemEnabled, value);
+    return putEarly(strimlet::DISPID_ItemEnabled, value);
 }
 
 // ---- ISpecifyPropertyPages
@@ -753,13 +677,14 @@ HRESULT StrimletControlObject::GetPages(CAUUID *pPages)
 {
     if (!pPages)
         return E_POINTER;
-    const ULONG count = ULONG(std::size(PropertyPages));
+    const ULONG count = ULONG(std::size(strimlet::PropertyPages));
     pPages->pElems = static_cast<GUID *>(CoTaskMemAlloc(sizeof(GUID) * count));
     if (!pPages->pElems) {
         pPages->cElems = 0;
         return E_OUTOFMEMORY;
     }
-    std::copy(std::begin(PropertyPages), std::end(PropertyPages), pPages->pElems);
+    std::copy(std::begin(strimlet::PropertyPages), std::end(strimlet::PropertyPages),
+              pPages->pElems);
     pPages->cElems = count;
     return S_OK;
 }
@@ -780,7 +705,7 @@ HRESULT StrimletControlObject::FindConnectionPoint(REFIID riid, IConnectionPoint
     if (!ppCP)
         return E_POINTER;
     *ppCP = nullptr;
-    ole::ConnectionPoint *point = riid == DIID___Strimlet           ? &m_events
+    ole::ConnectionPoint *point = riid == strimlet::DIID___Strimlet ? &m_events
                                   : riid == IID_IPropertyNotifySink ? &m_propertyNotify
                                                                     : nullptr;
     if (!point)
@@ -796,7 +721,7 @@ HRESULT StrimletControlObject::GetClassID(CLSID *pClassID)
 {
     if (!pClassID)
         return E_POINTER;
-    *pClassID = CLSID_Strimlet;
+    *pClassID = strimlet::CLSID_Strimlet;
     return S_OK;
 }
 
@@ -847,7 +772,7 @@ HRESULT StrimletControlObject::Save(IPropertyBag *pPropBag, BOOL fClearDirty, BO
 
 HRESULT StrimletControlObject::InterfaceSupportsErrorInfo(REFIID riid)
 {
-    return riid == IID__Strimlet || riid == IID_IPersistPropertyBag ? S_OK : S_FALSE;
+    return riid == strimlet::IID__Strimlet || riid == IID_IPersistPropertyBag ? S_OK : S_FALSE;
 }
 
 // ---- IHostedControl

@@ -2,7 +2,7 @@
 
 #include "Strimlet.h"
 #include "StrimletEvents.h"
-#include "StrimletInterface.h"
+#include "StrimletIdentity.h"
 
 #include <ConnectionPoint.h>
 #include <ErrorInfo.h>
@@ -17,7 +17,7 @@
 // event source __Strimlet (and property-change notices), its property pages, persistence in a
 // property bag, the hosting interface and its type information. It owns the control widget until a
 // host gives it a parent window; from then the widget lives and dies with that window.
-class StrimletControlObject final : public StrimletInterface,
+class StrimletControlObject final : public strimlet::_Strimlet,
                                     public IConnectionPointContainer,
                                     public ISpecifyPropertyPages,
                                     public IPersistPropertyBag,

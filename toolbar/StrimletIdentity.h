@@ -1,73 +1,15 @@
 #pragma once
 
-#include <OleTypes.h>
+#include <StrimletContract.h>
 
-// The published identities and member ids of the control library. Hosts rely on every value.
+// What the control library publishes beyond its IDL; identities and member ids come from
+// StrimletContract.h.
 namespace strimlet {
-
-constexpr GUID LIBID_StrimletProj = {
-    0x6119C718, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr IID IID__Strimlet = {
-    0x6119C70D, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr CLSID CLSID_Strimlet = {
-    0x6119C70E, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr IID DIID___Strimlet = {
-    0x6119C70F, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr IID IID__Buttons = {
-    0x6119C710, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr CLSID CLSID_Buttons = {
-    0x6119C711, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr IID IID__About = {
-    0x6119C712, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr CLSID CLSID_About = {
-    0x6119C713, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr IID IID__General = {
-    0x6119C716, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-constexpr CLSID CLSID_General = {
-    0x6119C717, 0xD06B, 0x11D0, {0x81, 0x45, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
 // The control's property pages, in the order it names them.
 constexpr CLSID PropertyPages[] = {CLSID_About, CLSID_General, CLSID_Buttons};
 
 constexpr DWORD MiscStatus = 0x00038191;
 constexpr int ToolboxBitmapId = 30000;
-
-enum MemberId : DISPID {
-    DISPID_RemoveButton = 0x6003000E,
-    DISPID_About = 0x60030010,
-    DISPID_EditItem = 0x60030013,
-    DISPID_AddItem = 0x60030014,
-    DISPID_RemoveItem = 0x60030015,
-    DISPID_ItemCaption = 0x6803000D,
-    DISPID_ItemPicture = 0x6803000C,
-    DISPID_ItemTag = 0x6803000B,
-    DISPID_ItemKey = 0x6803000A,
-    DISPID_ItemToolTip = 0x68030009,
-    DISPID_Item = 0x68030008,
-    DISPID_NumberItems = 0x68030007,
-    DISPID_BackPic = 0x68030006,
-    DISPID_TextForeColor = 0x68030005,
-    DISPID_TextFont = 0x68030004,
-    DISPID_TextItalic = 0x68030003,
-    DISPID_TextBold = 0x68030002,
-    DISPID_TextSize = 0x68030001,
-    DISPID_ItemEnabled = 0x68030000,
-};
-
-enum EventId : DISPID {
-    DISPID_MouseUp = 1,
-    DISPID_MouseDown = 2,
-    DISPID_Mousemove = 3,
-    DISPID_ItemSelect = 4,
-};
-
-// The Buttons page's members, in their slot order.
-enum ButtonsMemberId : DISPID {
-    DISPID_UpdateInfo = 0x60030000,
-    DISPID_ClearAll = 0x60030001,
-    DISPID_DisableBut = 0x60030002,
-    DISPID_EnableBut = 0x60030003,
-    DISPID_SetPicPreview = 0x60030004,
-};
 
 } // namespace strimlet

@@ -1,6 +1,7 @@
 #include "DispatchClient.h"
 
 #include "AutomationError.h"
+#include "DispatchArguments.h"
 
 #include <string>
 
@@ -10,12 +11,11 @@ Variant invokeMember(IDispatch *object, DISPID id, WORD flags, std::vector<Varia
 {
     if (!object)
         throw rt::RuntimeError(rt::ErrObjectNotSet);
-    std::vector<VARIANT> reversed;
-    reversed.reserve(args.size());
-    for (auto it = args.rbegin(); it != args.rend(); ++it)
-        reversed.push_back(it->get()); // borrowed: the call must not free them
+    CallArguments call;
+    for (Variant &arg : args)
+        call.lend(arg);
+    DISPPARAMS &params = call.params();
     DISPID putId = DISPID_PROPERTYPUT;
-    DISPPARAMS params{reversed.data(), nullptr, UINT(reversed.size()), 0};
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
         params.rgdispidNamedArgs = &putId;
         params.cNamedArgs = 1;
@@ -26,10 +26,7 @@ Variant invokeMember(IDispatch *object, DISPID id, WORD flags, std::vector<Varia
     UINT argErr = 0;
     const HRESULT hr =
         object->Invoke(id, GUID_NULL, LOCALE_EN_US, flags, &params, &result, &info, &argErr);
-    // A callee may coerce a by-value argument in place, freeing what it held: the argument
-    // then owns the new value, and the old one must not be freed again.
-    for (std::size_t i = 0; i < args.size(); ++i)
-        args[i].get() = reversed[args.size() - 1 - i];
+    call.writeBack();
     if (FAILED(hr)) {
         VariantClear(&result);
         throwCallError(hr, &info);

@@ -1,9 +1,7 @@
 #include "PropertyPageFrame.h"
 
-#include "Bstr.h"
 #include "AutomationError.h"
-
-#include <MsgBox.h>
+#include "Bstr.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -13,8 +11,10 @@
 namespace ole {
 
 PropertyPageFrame::PropertyPageFrame(std::vector<ComPtr<IUnknown>> objects,
-                                     const GetClassObject &classes, QWidget *parent)
+                                     const GetClassObject &classes, ReportError reportError,
+                                     QWidget *parent)
     : QDialog(parent)
+    , m_reportError(std::move(reportError))
     , m_tabs(new QTabWidget(this))
 {
     setWindowTitle(QStringLiteral("Property Pages"));
@@ -29,14 +29,15 @@ PropertyPageFrame::PropertyPageFrame(std::vector<ComPtr<IUnknown>> objects,
     for (const auto &o : objects)
         raw.push_back(o.get());
     CAUUID pages{0, nullptr};
-    auto named = raw.empty() ? ComPtr<ISpecifyPropertyPages>()
-                             : objects.front().query<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages);
+    auto named = raw.empty()
+                     ? ComPtr<ISpecifyPropertyPages>()
+                     : objects.front().query<ISpecifyPropertyPages>(IID_ISpecifyPropertyPages);
     if (named && SUCCEEDED(named->GetPages(&pages))) {
         for (ULONG i = 0; i < pages.cElems; ++i) {
             ComPtr<IClassFactory> factory;
             ComPtr<IHostedPropertyPage> page;
-            if (FAILED(classes(pages.pElems[i], IID_IClassFactory, factory.putVoid()))
-                || FAILED(factory->CreateInstance(nullptr, IID_IHostedPropertyPage, page.putVoid())))
+            if (FAILED(classes(pages.pElems[i], IID_IClassFactory, factory.putVoid())) ||
+                FAILED(factory->CreateInstance(nullptr, IID_IHostedPropertyPage, page.putVoid())))
                 continue;
             page->SetPageSite(this);
             page->SetObjects(ULONG(raw.size()), raw.data());
@@ -84,7 +85,8 @@ bool PropertyPageFrame::Apply()
             continue;
         EXCEPINFO info{};
         if (FAILED(page->Apply(&info))) {
-            MsgBox(toQString(info.bstrDescription), vbExclamation);
+            if (m_reportError)
+                m_reportError(toQString(info.bstrDescription));
             clearExcepInfo(&info);
             OnStatusChange();
             return false;

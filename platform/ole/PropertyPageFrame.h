@@ -15,13 +15,16 @@ namespace ole {
 // The host's property-page frame for the controls selected in its designer: one tab per page
 // the first control names (ISpecifyPropertyPages), pages made through the library's class
 // objects, and OK, Cancel and Apply; Apply is enabled while a page is marked changed. A set
-// that a control refuses is shown in a message box and leaves that page marked changed.
+// that a control refuses is reported through the host's own message function and leaves that
+// page marked changed.
 class PropertyPageFrame : public QDialog, public IHostedPropertyPageSite
 {
 public:
     using GetClassObject = std::function<HRESULT(REFCLSID, REFIID, void **)>;
+    // Shows the description of a failed apply to the user (a host shows its message box).
+    using ReportError = std::function<void(const QString &description)>;
     PropertyPageFrame(std::vector<ComPtr<IUnknown>> objects, const GetClassObject &classes,
-                      QWidget *parent = nullptr);
+                      ReportError reportError, QWidget *parent = nullptr);
     ~PropertyPageFrame() override;
 
     int pageCount() const { return int(m_pages.size()); }
@@ -37,6 +40,7 @@ public:
     HRESULT OnStatusChange() override;
 
 private:
+    ReportError m_reportError;
     std::vector<ComPtr<IHostedPropertyPage>> m_pages;
     QTabWidget *m_tabs;
     QPushButton *m_apply;

@@ -88,13 +88,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    int itemCount() { return m_main->Toolbar1->get(Toolbar1Component::NumberItems).get().iVal; }
+    int itemCount() { return m_main->Toolbar1->get(strimlet::DISPID_NumberItems).get().iVal; }
     ToolbarItem item(int n)
     {
-        m_main->Toolbar1->let(Toolbar1Component::Item, ole::Variant::i2(short(n)));
+        m_main->Toolbar1->let(strimlet::DISPID_Item, ole::Variant::i2(short(n)));
         auto text = [this](DISPID id) { return ole::toText(m_main->Toolbar1->get(id).get()); };
-        return {text(Toolbar1Component::ItemCaption), text(Toolbar1Component::ItemKey),
-                text(Toolbar1Component::ItemPicture), text(Toolbar1Component::ItemToolTip)};
+        return {text(strimlet::DISPID_ItemCaption), text(strimlet::DISPID_ItemKey),
+                text(strimlet::DISPID_ItemPicture), text(strimlet::DISPID_ItemToolTip)};
     }
     QStringList captions()
     {

@@ -40,22 +40,22 @@ TEST_F(Toolbar1Hosting, MainWindowMakesToolbar1FromTheClassIdentityWithItsStored
     EXPECT_EQ(window->height(), 58);
 
     // Loaded from the stored bag, and called only by member id.
-    EXPECT_EQ(main->Toolbar1->get(Toolbar1Component::NumberItems).get().iVal, 0);
-    EXPECT_EQ(ole::toText(main->Toolbar1->get(Toolbar1Component::TextFont).get()),
+    EXPECT_EQ(main->Toolbar1->get(strimlet::DISPID_NumberItems).get().iVal, 0);
+    EXPECT_EQ(ole::toText(main->Toolbar1->get(strimlet::DISPID_TextFont).get()),
               QStringLiteral("MS Sans Serif"));
-    EXPECT_FLOAT_EQ(main->Toolbar1->get(Toolbar1Component::TextSize).get().fltVal, 8.25f);
-    EXPECT_EQ(main->Toolbar1->get(Toolbar1Component::TextForeColor).get().lVal, LONG(0x80000012u));
-    EXPECT_EQ(ole::toText(main->Toolbar1->get(Toolbar1Component::BackPic).get()), QString());
+    EXPECT_FLOAT_EQ(main->Toolbar1->get(strimlet::DISPID_TextSize).get().fltVal, 8.25f);
+    EXPECT_EQ(main->Toolbar1->get(strimlet::DISPID_TextForeColor).get().lVal, LONG(0x80000012u));
+    EXPECT_EQ(ole::toText(main->Toolbar1->get(strimlet::DISPID_BackPic).get()), QString());
     // The host keeps its own extent keys.
     ASSERT_TRUE(main->Toolbar1->bag().find(QStringLiteral("_extentx")));
     EXPECT_EQ(main->Toolbar1->bag().find(QStringLiteral("_extentx"))->get().lVal, 12938);
     EXPECT_FALSE(main->Toolbar1->isDirty());
 
-    main->Toolbar1->call(Toolbar1Component::AddItem, {ole::Variant::text(QStringLiteral("News")),
+    main->Toolbar1->call(strimlet::DISPID_AddItem, {ole::Variant::text(QStringLiteral("News")),
                                                       ole::Variant::text(QStringLiteral("news")),
                                                       ole::Variant::text(QString())});
     EXPECT_TRUE(main->Toolbar1->isDirty());
-    EXPECT_EQ(main->Toolbar1->get(Toolbar1Component::NumberItems).get().iVal, 1);
+    EXPECT_EQ(main->Toolbar1->get(strimlet::DISPID_NumberItems).get().iVal, 1);
 }
 
 TEST_F(Toolbar1Hosting, ItemSelectReachesTheWindowsHandler)
@@ -63,7 +63,7 @@ TEST_F(Toolbar1Hosting, ItemSelectReachesTheWindowsHandler)
     registerControl();
     MDIForm1 *main = loadMain();
     ASSERT_TRUE(main->Toolbar1);
-    main->Toolbar1->call(Toolbar1Component::AddItem, {ole::Variant::text(QStringLiteral("News")),
+    main->Toolbar1->call(strimlet::DISPID_AddItem, {ole::Variant::text(QStringLiteral("News")),
                                                       ole::Variant::text(QStringLiteral("news")),
                                                       ole::Variant::text(QString())});
     QStringList seen;

@@ -1,6 +1,7 @@
 #include "ToolbarDispatchItems.h"
 
 #include "Bstr.h"
+#include "DispatchArguments.h"
 #include "QtPrinters.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
@@ -49,7 +50,7 @@ public:
             return E_INVALIDARG;
         if (id == failOn)
             return E_FAIL;
-        const VARIANT &v = p->rgvarg[0];
+        const VARIANT &v = ole::DispatchArguments(*p).at(0);
         QString value = v.vt == VT_I2     ? QString::number(v.iVal)
                         : v.vt == VT_BSTR ? ole::toQString(v.bstrVal)
                                           : u"?"_s;
@@ -61,8 +62,8 @@ public:
     std::vector<Put> puts;
 };
 
-constexpr DISPID Item = Toolbar1Component::Item, Caption = Toolbar1Component::ItemCaption,
-                 ToolTip = Toolbar1Component::ItemToolTip;
+constexpr DISPID Item = strimlet::DISPID_Item, Caption = strimlet::DISPID_ItemCaption,
+                 ToolTip = strimlet::DISPID_ItemToolTip;
 
 } // namespace
 
@@ -120,7 +121,7 @@ class CaptionsOnTheHostedToolbar : public ShellFixture
 protected:
     QString itemText(DISPID member, short item)
     {
-        m_main->Toolbar1->let(Toolbar1Component::Item, ole::Variant::i2(item));
+        m_main->Toolbar1->let(strimlet::DISPID_Item, ole::Variant::i2(item));
         return ole::toText(m_main->Toolbar1->get(member).get());
     }
 };
@@ -135,23 +136,23 @@ TEST_F(CaptionsOnTheHostedToolbar, OpenAndSaveRenameTheMainWindowsItems)
     m_main = kzr::MDIForm1.get();
     ASSERT_TRUE(m_main && m_main->Toolbar1);
     for (int n = 1; n <= 7; ++n) {
-        m_main->Toolbar1->call(Toolbar1Component::AddItem, {ole::Variant::text(u"item %1"_s.arg(n)),
+        m_main->Toolbar1->call(strimlet::DISPID_AddItem, {ole::Variant::text(u"item %1"_s.arg(n)),
                                                             ole::Variant::text(u"key%1"_s.arg(n)),
                                                             ole::Variant::text(QString())});
     }
-    EXPECT_EQ(itemText(Toolbar1Component::ItemToolTip, 3), QString());
+    EXPECT_EQ(itemText(strimlet::DISPID_ItemToolTip, 3), QString());
 
     m_main->Command3_Click();
     conf *dialog = conf::holder().peek();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 3), u"Utilities");
-    EXPECT_EQ(itemText(Toolbar1Component::ItemToolTip, 3), u"Utilities");
-    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 6), u"Techo Fix");
-    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 7), u"item 7");
+    EXPECT_EQ(itemText(strimlet::DISPID_ItemCaption, 3), u"Utilities");
+    EXPECT_EQ(itemText(strimlet::DISPID_ItemToolTip, 3), u"Utilities");
+    EXPECT_EQ(itemText(strimlet::DISPID_ItemCaption, 6), u"Techo Fix");
+    EXPECT_EQ(itemText(strimlet::DISPID_ItemCaption, 7), u"item 7");
 
     dialog->SITE1->setText(QString());
     dialog->Command2->click();
-    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 1), QString());
-    EXPECT_EQ(itemText(Toolbar1Component::ItemToolTip, 1), QString());
-    EXPECT_EQ(itemText(Toolbar1Component::ItemCaption, 2), u"Business");
+    EXPECT_EQ(itemText(strimlet::DISPID_ItemCaption, 1), QString());
+    EXPECT_EQ(itemText(strimlet::DISPID_ItemToolTip, 1), QString());
+    EXPECT_EQ(itemText(strimlet::DISPID_ItemCaption, 2), u"Business");
 }

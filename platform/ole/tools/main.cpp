@@ -10,6 +10,10 @@
 //   oletool version-block <out.bin> <file version a.b.c.d> <product version a.b.c.d>
 //   [<key>=<text>]... oletool resources <out.cpp> [<TYPE>:<id>:<file>[:<skip bytes>]]...
 //       writes a source file that puts the resources into the library's ".ole_resources" section.
+//   oletool member-ids <in.tlb> <out.h> <namespace>
+//       writes a header of the member ids of every type the library describes, as DISPID_<name>
+//       in the namespace given, and of each type's members as late binding finds them
+//       (<type>_Members), so that callers and the server take them from the library alone.
 #include "LibraryResources.h"
 #include "TypeLibrary.h"
 #include "VersionInfo.h"
@@ -20,7 +24,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -128,6 +134,72 @@ int resources(const QStringList &args)
     return 0;
 }
 
+QByteArray idText(MEMBERID id)
+{
+    return id < 0 ? QByteArray::number(id) : "0x" + QByteArray::number(id, 16).toUpper();
+}
+
+int memberIds(const QStringList &args)
+{
+    if (args.size() != 3)
+        return 2;
+    const ole::TypeLibrary lib(readFile(args[0]));
+    // One enumerator per name: a name the library gives two ids would make calls ambiguous.
+    std::map<QString, MEMBERID> seen;
+    QByteArray out = "// Made by oletool at build time from the type library " + lib.name.toUtf8() +
+                     ": do not edit.\n#pragma once\n\n#include <DispatchMember.h>\n\n"
+                     "namespace " +
+                     args[2].toUtf8() + " {\n";
+    for (const ole::TypeLibrary::Type &type : lib.types) {
+        QByteArray enumerators;
+        // Each member once, in the library's order, with every way it is invoked.
+        struct Entry
+        {
+            QString name;
+            MEMBERID id;
+            int invokeKinds;
+            int paramCount;
+        };
+        std::vector<Entry> entries;
+        for (const ole::TypeLibrary::Function &f : type.functions) {
+            auto same = std::find_if(entries.begin(), entries.end(),
+                                     [&](const Entry &e) { return e.id == f.memid; });
+            if (same != entries.end()) {
+                same->invokeKinds |= f.invokeKind;
+                if (f.invokeKind == 1)
+                    same->paramCount = int(f.params.size());
+            } else {
+                entries.push_back(
+                    {f.name, f.memid, f.invokeKind, f.invokeKind == 1 ? int(f.params.size()) : 0});
+            }
+            const auto known = seen.find(f.name);
+            if (known != seen.end()) {
+                if (known->second != f.memid)
+                    throw rt::RuntimeError(rt::ErrInvalidProcedureCall,
+                                           "two ids for the member " + f.name.toStdString());
+                continue;
+            }
+            seen.emplace(f.name, f.memid);
+            enumerators += "    DISPID_" + f.name.toUtf8() + " = " + idText(f.memid) + ",\n";
+        }
+        if (entries.empty())
+            continue;
+        const QByteArray name = type.name.toUtf8();
+        if (!enumerators.isEmpty())
+            out +=
+                "\n// " + name + "\nenum " + name + "_MemberId : DISPID {\n" + enumerators + "};\n";
+        out += "inline constexpr ole::DispatchMember " + name + "_Members[] = {\n";
+        for (const Entry &e : entries)
+            out += "    {\"" + e.name.toUtf8() + "\", " + idText(e.id) + ", " +
+                   QByteArray::number(e.invokeKinds) + ", " + QByteArray::number(e.paramCount) +
+                   "},\n";
+        out += "};\n";
+    }
+    out += "\n} // namespace " + args[2].toUtf8() + "\n";
+    writeFile(args[1], out);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -145,6 +217,8 @@ int main(int argc, char **argv)
             rc = versionBlock(args);
         else if (command == QLatin1String("resources"))
             rc = resources(args);
+        else if (command == QLatin1String("member-ids"))
+            rc = memberIds(args);
         if (rc == 2)
             std::fprintf(stderr, "oletool: bad arguments\n");
         return rc;

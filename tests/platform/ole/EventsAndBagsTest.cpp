@@ -1,5 +1,6 @@
 #include "Bstr.h"
 #include "ConnectionPoint.h"
+#include "DispatchArguments.h"
 #include "ModuleCount.h"
 #include "PropertyBag.h"
 #include "TestDispatch.h"
@@ -60,7 +61,7 @@ TEST(ConnectionPoints, AdviseFireUnadvise)
     SHORT button = 1;
     VARIANT arg = ole::Variant::byRef(VT_I2, &button).get();
     DISPPARAMS params{&arg, nullptr, 1, 0};
-    a.onCall = [](DISPPARAMS *p) { *p->rgvarg[0].piVal = 9; };
+    a.onCall = [](DISPPARAMS *p) { ole::DispatchArguments(*p).setInt16(0, 9); };
     point.fire(4, params);
     EXPECT_EQ(a.calls, std::vector<DISPID>{4});
     EXPECT_EQ(b.calls, std::vector<DISPID>{4});

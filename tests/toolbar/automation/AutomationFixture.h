@@ -2,6 +2,7 @@
 
 #include <Bstr.h>
 #include <ComPtr.h>
+#include <DispatchArguments.h>
 #include <DispatchClient.h>
 #include <PropertyBag.h>
 #include <RuntimeError.h>
@@ -66,16 +67,16 @@ public:
                    UINT *) override
     {
         Seen s{id, {}, {}};
-        for (UINT i = 0; i < p->cArgs; ++i)
-            s.types.push_back(p->rgvarg[p->cArgs - 1 - i].vt);
+        const ole::DispatchArguments args(*p);
+        for (UINT i = 0; i < args.count(); ++i)
+            s.types.push_back(args.at(i).vt);
         const UINT first = id == DISPID_MouseUp ? 0 : 1;
-        auto arg = [&](UINT n) -> VARIANT & { return p->rgvarg[p->cArgs - 1 - n]; };
         if (first)
-            s.itemId = ole::toQString(*arg(0).pbstrVal);
-        s.button = *arg(first).piVal;
-        s.shift = *arg(first + 1).piVal;
-        s.x = *arg(first + 2).pfltVal;
-        s.y = *arg(first + 3).pfltVal;
+            s.itemId = args.text(0);
+        s.button = args.int16(first);
+        s.shift = args.int16(first + 1);
+        s.x = args.single(first + 2);
+        s.y = args.single(first + 3);
         seen.push_back(s);
         if (onEvent)
             onEvent(id, *p);
@@ -105,7 +106,7 @@ protected:
         ASSERT_EQ(hosting->SetObjectRect(&rect), S_OK);
         OLE_HANDLE window = 0;
         ASSERT_EQ(hosting->GetWindow(&window), S_OK);
-        bar = static_cast<Strimlet *>(reinterpret_cast<QWidget *>(window));
+        bar = static_cast<::Strimlet *>(reinterpret_cast<QWidget *>(window));
     }
     void TearDown() override
     {
@@ -154,5 +155,5 @@ protected:
     ole::ComPtr<IDispatch> object;
     ole::ComPtr<IHostedControl> hosting;
     RecordingSite site;
-    Strimlet *bar = nullptr;
+    ::Strimlet *bar = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "AutomationFixture.h"
 
 #include <AutomationError.h>
+#include <DispatchArguments.h>
 
 #include <QDir>
 #include <QImage>
@@ -372,11 +373,8 @@ TEST_F(StrimletDispatch, EventsReachTheSinkByReference)
     ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
     // A handler that writes ItemID changes that slot's key.
     sink.onEvent = [](DISPID id, DISPPARAMS &p) {
-        if (id == DISPID_ItemSelect) {
-            BSTR *key = p.rgvarg[4].pbstrVal;
-            SysFreeString(*key);
-            *key = ole::bstrFromQString(QStringLiteral("renamed"));
-        }
+        if (id == DISPID_ItemSelect)
+            ole::DispatchArguments(p).setText(0, QStringLiteral("renamed"));
     };
 
     std::int16_t button = 1, shift = 2;
@@ -415,7 +413,7 @@ TEST_F(StrimletDispatch, HostedInItsParentAndClosedWithIt)
 {
     EXPECT_EQ(bar->parentWidget(), host.get());
     EXPECT_EQ(bar->height(), 58); // 875 twips
-    QPointer<Strimlet> watched(bar);
+    QPointer<::Strimlet> watched(bar);
     host.reset(); // the window goes, and the control with it
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(errorOf([&] { get(DISPID_NumberItems); }), rt::ErrObjectNotSet);

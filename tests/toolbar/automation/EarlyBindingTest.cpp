@@ -88,7 +88,7 @@ TEST_F(StrimletEarlyBinding, MembersAnswerInTheirTypeLibrarySlots)
 // call gives them in its EXCEPINFO; the number is in the HRESULT.
 TEST_F(StrimletEarlyBinding, AFailedSlotLeavesTheStandardErrorObject)
 {
-    auto dual = object.query<StrimletInterface>(IID__Strimlet);
+    auto dual = object.query<strimlet::_Strimlet>(IID__Strimlet);
     ASSERT_TRUE(dual);
     auto support = object.query<ISupportErrorInfo>(IID_ISupportErrorInfo);
     ASSERT_TRUE(support);
@@ -160,7 +160,7 @@ TEST_F(StrimletEarlyBinding, ButtonsPageMembersAnswerInTheirTypeLibrarySlots)
     ASSERT_EQ(factory->CreateInstance(nullptr, IID__Buttons, dual.putVoid()), S_OK);
     ole::ComPtr<IHostedPropertyPage> hosted;
     ASSERT_EQ(dual->QueryInterface(IID_IHostedPropertyPage, hosted.putVoid()), S_OK);
-    auto &page = *static_cast<Buttons *>(static_cast<ole::PropertyPage *>(hosted.get()));
+    auto &page = *static_cast<::Buttons *>(static_cast<ole::PropertyPage *>(hosted.get()));
     using MemberFn = HRESULT (*)(void *);
     const auto call = [&](const char *name) {
         const int index = slotOf(QString::fromLatin1(name), 1, QStringLiteral("_Buttons"));

@@ -18,8 +18,6 @@
 // Calls a host written to the binary layout may make and KZR never does. Each case runs in a
 // process of its own (CHILD_TEST): a crash or a hang there fails that case alone.
 
-using namespace strimlet;
-
 namespace {
 
 // The control made through its class factory, placed in a window.
@@ -29,7 +27,8 @@ struct HostedControl
     {
         host = std::make_unique<QWidget>();
         ole::ComPtr<IClassFactory> factory;
-        EXPECT_EQ(DllGetClassObject(CLSID_Strimlet, IID_IClassFactory, factory.putVoid()), S_OK);
+        EXPECT_EQ(DllGetClassObject(strimlet::CLSID_Strimlet, IID_IClassFactory, factory.putVoid()),
+                  S_OK);
         EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, object.putVoid()), S_OK);
         hosting = object.query<IHostedControl>(IID_IHostedControl);
         hosting->SetParentWindow(reinterpret_cast<OLE_HANDLE>(host.get()));
@@ -56,7 +55,8 @@ struct HostedControl
     {
         VARIANT out;
         VariantInit(&out);
-        EXPECT_EQ(invoke(DISPID_Item, DISPATCH_PROPERTYGET, nullptr, 0, &out, nullptr), S_OK);
+        EXPECT_EQ(invoke(strimlet::DISPID_Item, DISPATCH_PROPERTYGET, nullptr, 0, &out, nullptr),
+                  S_OK);
         return out.iVal;
     }
 
@@ -90,12 +90,13 @@ VARIANT variantRef(VARIANT *target)
 CHILD_TEST(StrimletHostileCalls, AnUninitialisedExcepInfoIsOnlyWritten)
 {
     HostedControl control;
-    ASSERT_EQ(control.let(DISPID_Item, i2(41)), S_OK);
+    ASSERT_EQ(control.let(strimlet::DISPID_Item, i2(41)), S_OK);
     EXCEPINFO info;
     std::memset(&info, 0xA5, sizeof info);
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(control.invoke(DISPID_ItemCaption, DISPATCH_PROPERTYGET, nullptr, 0, &result, &info),
+    ASSERT_EQ(control.invoke(strimlet::DISPID_ItemCaption, DISPATCH_PROPERTYGET, nullptr, 0,
+                             &result, &info),
               DISP_E_EXCEPTION);
     EXPECT_EQ(info.scode, ole::hresultFromErrorNumber(rt::ErrSubscriptOutOfRange));
     EXPECT_EQ(ole::toQString(info.bstrDescription), QStringLiteral("Subscript out of range"));
@@ -110,7 +111,7 @@ CHILD_TEST(StrimletHostileCalls, AnUninitialisedExcepInfoIsOnlyWritten)
 CHILD_TEST(StrimletHostileCalls, VariantReferencesAreFollowedOneLevel)
 {
     HostedControl control;
-    ASSERT_EQ(control.let(DISPID_Item, i2(3)), S_OK);
+    ASSERT_EQ(control.let(strimlet::DISPID_Item, i2(3)), S_OK);
 
     VARIANT self;
     self.vt = VT_VARIANT | VT_BYREF;
@@ -124,7 +125,8 @@ CHILD_TEST(StrimletHostileCalls, VariantReferencesAreFollowedOneLevel)
     } refused[] = {{"self", self}, {"chain of two", variantRef(&middle)}};
     for (const auto &row : refused) {
         EXCEPINFO info{};
-        EXPECT_EQ(control.let(DISPID_Item, row.value, &info), DISP_E_EXCEPTION) << row.name;
+        EXPECT_EQ(control.let(strimlet::DISPID_Item, row.value, &info), DISP_E_EXCEPTION)
+            << row.name;
         EXPECT_EQ(info.scode, ole::hresultFromErrorNumber(rt::ErrInvalidProcedureCall)) << row.name;
         ole::clearExcepInfo(&info);
         EXPECT_EQ(control.item(), 3) << row.name;
@@ -133,20 +135,21 @@ CHILD_TEST(StrimletHostileCalls, VariantReferencesAreFollowedOneLevel)
     VARIANT args[3] = {self, self, self};
     EXCEPINFO info{};
     UINT argErr = 99;
-    EXPECT_EQ(control.invoke(DISPID_AddItem, DISPATCH_METHOD, args, 3, nullptr, &info, &argErr),
-              DISP_E_EXCEPTION);
+    EXPECT_EQ(
+        control.invoke(strimlet::DISPID_AddItem, DISPATCH_METHOD, args, 3, nullptr, &info, &argErr),
+        DISP_E_EXCEPTION);
     EXPECT_EQ(argErr, 2u);
     ole::clearExcepInfo(&info);
 
     // One level, to a value or to a plain reference, is what a host may pass.
-    EXPECT_EQ(control.let(DISPID_Item, middle), S_OK);
+    EXPECT_EQ(control.let(strimlet::DISPID_Item, middle), S_OK);
     EXPECT_EQ(control.item(), 7);
     SHORT nine = 9;
     VARIANT nineRef;
     VariantInit(&nineRef);
     nineRef.vt = VT_I2 | VT_BYREF;
     nineRef.piVal = &nine;
-    EXPECT_EQ(control.let(DISPID_Item, variantRef(&nineRef)), S_OK);
+    EXPECT_EQ(control.let(strimlet::DISPID_Item, variantRef(&nineRef)), S_OK);
     EXPECT_EQ(control.item(), 9);
 }
 
@@ -156,27 +159,28 @@ CHILD_TEST(StrimletHostileCalls, InvokeNamingAnInterfaceIsRefused)
     HostedControl control;
     VARIANT result;
     VariantInit(&result);
-    EXPECT_EQ(control.invoke(DISPID_Item, DISPATCH_PROPERTYPUT, nullptr, 0, nullptr, nullptr,
-                             nullptr, IID__Strimlet),
+    EXPECT_EQ(control.invoke(strimlet::DISPID_Item, DISPATCH_PROPERTYPUT, nullptr, 0, nullptr,
+                             nullptr, nullptr, strimlet::IID__Strimlet),
               DISP_E_UNKNOWNINTERFACE);
     VARIANT five = i2(5);
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS p{&five, &put, 1, 1};
-    EXPECT_EQ(control.object->Invoke(DISPID_Item, IID_IDispatch, 0x409, DISPATCH_PROPERTYPUT, &p,
-                                     nullptr, nullptr, nullptr),
+    EXPECT_EQ(control.object->Invoke(strimlet::DISPID_Item, IID_IDispatch, 0x409,
+                                     DISPATCH_PROPERTYPUT, &p, nullptr, nullptr, nullptr),
               DISP_E_UNKNOWNINTERFACE);
     EXPECT_EQ(control.item(), 0);
 
     ole::ComPtr<IClassFactory> factory;
-    ASSERT_EQ(DllGetClassObject(CLSID_Buttons, IID_IClassFactory, factory.putVoid()), S_OK);
+    ASSERT_EQ(DllGetClassObject(strimlet::CLSID_Buttons, IID_IClassFactory, factory.putVoid()),
+              S_OK);
     ole::ComPtr<IDispatch> page;
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, page.putVoid()), S_OK);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    EXPECT_EQ(page->Invoke(DISPID_ClearAll, IID__Buttons, 0x409, DISPATCH_METHOD, &none, nullptr,
-                           nullptr, nullptr),
+    EXPECT_EQ(page->Invoke(strimlet::DISPID_ClearAll, strimlet::IID__Buttons, 0x409,
+                           DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
               DISP_E_UNKNOWNINTERFACE);
-    EXPECT_EQ(page->Invoke(DISPID_ClearAll, GUID_NULL, 0x409, DISPATCH_METHOD, &none, nullptr,
-                           nullptr, nullptr),
+    EXPECT_EQ(page->Invoke(strimlet::DISPID_ClearAll, GUID_NULL, 0x409, DISPATCH_METHOD, &none,
+                           nullptr, nullptr, nullptr),
               S_OK);
 }
 

@@ -4,7 +4,6 @@
 #include <VariantConvert.h>
 
 #include "StrimletIdentity.h"
-#include "StrimletInterface.h"
 
 #include <AutomationError.h>
 #include <ErrorInfo.h>
@@ -99,7 +98,7 @@ TEST(StrimletCreationChild, CreatesByClassIdentityAndCallsById)
               strimlet::DISPID_NumberItems);
     // The library's failed slot leaves its error object where this program's copy of the
     // runtime finds it.
-    auto dual = object.query<StrimletInterface>(strimlet::IID__Strimlet);
+    auto dual = object.query<strimlet::_Strimlet>(strimlet::IID__Strimlet);
     ASSERT_TRUE(dual);
     try {
         ole::throwIfEarlyFailed(dual->put_Item(ole::Variant::text(QStringLiteral("x")).get()),
@@ -115,7 +114,7 @@ TEST(StrimletCreationChild, CreatesByClassIdentityAndCallsById)
     EXPECT_EQ(ole::loadedLibraryCount(), 1);
 
     // So does an error object of the library's making, until the caller lets it go.
-    const HRESULT failed = object.query<StrimletInterface>(strimlet::IID__Strimlet)
+    const HRESULT failed = object.query<strimlet::_Strimlet>(strimlet::IID__Strimlet)
                                ->put_Item(ole::Variant::text(QStringLiteral("y")).get());
     EXPECT_EQ(failed, ole::hresultFromErrorNumber(rt::ErrTypeMismatch));
     object.reset();

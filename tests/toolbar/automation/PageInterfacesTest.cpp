@@ -1,9 +1,10 @@
 #include "AutomationFixture.h"
 
 #include "Buttons.h"
-#include "ButtonsInterface.h"
+#include "StrimletIdentity.h"
 
 #include <AutomationError.h>
+#include <MsgBox.h>
 #include <PropertyPageFrame.h>
 
 #include <QLineEdit>
@@ -31,9 +32,9 @@ IUnknown *identity(IUnknown *object)
     return unknown.get();
 }
 
-ButtonsInterface *asButtons(IUnknown *page)
+strimlet::_Buttons *asButtons(IUnknown *page)
 {
-    ole::ComPtr<ButtonsInterface> dual;
+    ole::ComPtr<strimlet::_Buttons> dual;
     page->QueryInterface(IID__Buttons, dual.putVoid());
     return dual.get(); // the page keeps its own reference
 }
@@ -100,9 +101,10 @@ TEST_F(PageInterfaces, ButtonsMembersActOnTheShownPage)
     addItem(QStringLiteral("Two"), QStringLiteral("k2"));
     ole::PropertyPageFrame frame(
         std::vector<ole::ComPtr<IUnknown>>{ole::ComPtr<IUnknown>(object.get())},
-        [](REFCLSID c, REFIID i, void **p) { return DllGetClassObject(c, i, p); });
-    auto &page = *static_cast<Buttons *>(static_cast<ole::PropertyPage *>(frame.pageWindow(2)));
-    ButtonsInterface *dual = asButtons(static_cast<IHostedPropertyPage *>(&page));
+        [](REFCLSID c, REFIID i, void **p) { return DllGetClassObject(c, i, p); },
+        [](const QString &description) { MsgBox(description, vbExclamation); });
+    auto &page = *static_cast<::Buttons *>(static_cast<ole::PropertyPage *>(frame.pageWindow(2)));
+    strimlet::_Buttons *dual = asButtons(static_cast<IHostedPropertyPage *>(&page));
     ASSERT_NE(dual, nullptr);
 
     const std::pair<const char *, DISPID> members[] = {{"UpdateInfo", DISPID_UpdateInfo},
@@ -135,7 +137,7 @@ TEST_F(PageInterfaces, ButtonsMembersReportTheirFailures)
 {
     ole::ComPtr<IUnknown> page = createPage(CLSID_Buttons, IID__Buttons);
     ASSERT_NE(page.get(), nullptr);
-    ButtonsInterface *dual = asButtons(page.get());
+    strimlet::_Buttons *dual = asButtons(page.get());
     ASSERT_NE(dual, nullptr);
 
     VARIANT arg;

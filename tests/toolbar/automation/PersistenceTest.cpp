@@ -24,7 +24,7 @@ protected:
     {
         ole::ComPtr<IDispatch> object;
         ole::ComPtr<IPersistPropertyBag> persist;
-        Strimlet *bar = nullptr;
+        ::Strimlet *bar = nullptr;
         HRESULT hr = E_FAIL;
     };
     Loaded load(ole::PropertyBag *bag)
@@ -38,7 +38,7 @@ protected:
         hosting->SetParentWindow(reinterpret_cast<OLE_HANDLE>(host.get()));
         OLE_HANDLE window = 0;
         hosting->GetWindow(&window);
-        out.bar = static_cast<Strimlet *>(reinterpret_cast<QWidget *>(window));
+        out.bar = static_cast<::Strimlet *>(reinterpret_cast<QWidget *>(window));
         out.hr = out.persist->Load(bag, nullptr);
         return out;
     }

@@ -46,15 +46,16 @@ protected:
     {
         frame = std::make_unique<ole::PropertyPageFrame>(
             std::vector<ole::ComPtr<IUnknown>>{ole::ComPtr<IUnknown>(object.get())},
-            [](REFCLSID c, REFIID i, void **p) { return DllGetClassObject(c, i, p); });
+            [](REFCLSID c, REFIID i, void **p) { return DllGetClassObject(c, i, p); },
+            [](const QString &description) { MsgBox(description, vbExclamation); });
     }
-    General &general()
+    ::General &general()
     {
-        return *static_cast<General *>(static_cast<ole::PropertyPage *>(frame->pageWindow(1)));
+        return *static_cast<::General *>(static_cast<ole::PropertyPage *>(frame->pageWindow(1)));
     }
-    Buttons &buttons()
+    ::Buttons &buttons()
     {
-        return *static_cast<Buttons *>(static_cast<ole::PropertyPage *>(frame->pageWindow(2)));
+        return *static_cast<::Buttons *>(static_cast<ole::PropertyPage *>(frame->pageWindow(2)));
     }
     QString picture(QColor colour)
     {
@@ -103,7 +104,7 @@ TEST_F(PropertyPages, GeneralShowsTheControlsSettings)
     let(DISPID_TextItalic, ole::Variant::boolean(true));
     let(DISPID_TextSize, ole::Variant::r4(12.5f));
     openFrame();
-    General &page = general();
+    ::General &page = general();
     EXPECT_EQ(page.Text1->text(), back);
     EXPECT_EQ(page.txtColBackColor(), 0x0000FFu);
     EXPECT_EQ(page.txtFontForeColor(), 0x0000FFu);
@@ -123,7 +124,7 @@ TEST_F(PropertyPages, ApplySetsAllSixInOrderAndLeavesItemAlone)
     addItem(QStringLiteral("B"), QStringLiteral("b"));
     openFrame();
     let(DISPID_Item, ole::Variant::i2(2)); // after the Buttons page has shown its item
-    General &page = general();
+    ::General &page = general();
     answer = [](CommonDialog::Kind kind, CommonDialog &d) {
         if (kind == CommonDialog::Kind::Color)
             d.Color = 0x00FF00;
@@ -158,7 +159,7 @@ TEST_F(PropertyPages, ApplySetsAllSixInOrderAndLeavesItemAlone)
 TEST_F(PropertyPages, RefusedPictureEndsTheApplyAndIsShown)
 {
     openFrame();
-    General &page = general();
+    ::General &page = general();
     const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
     answer = [&](CommonDialog::Kind kind, CommonDialog &d) {
         if (kind == CommonDialog::Kind::Open)
@@ -211,7 +212,7 @@ TEST_F(PropertyPages, PathBoxOnlyEmptiesOnBackspaceOrDelete)
         SCOPED_TRACE(row.name);
         let(DISPID_BackPic, ole::Variant::text(back));
         openFrame();
-        General &page = general();
+        ::General &page = general();
         QKeyEvent down(QEvent::KeyPress, row.key, row.modifiers, QString::fromLatin1(row.text));
         QApplication::sendEvent(page.Text1, &down);
         if (!row.empties) {
@@ -233,7 +234,7 @@ TEST_F(PropertyPages, CancelledDialogsKeepThePresetValuesAndMarkTheChange)
     let(DISPID_TextForeColor, ole::Variant::i4(0x123456));
     let(DISPID_TextBold, ole::Variant::boolean(true));
     openFrame();
-    General &page = general();
+    ::General &page = general();
     answer = {}; // every dialog cancelled, nothing chosen
 
     page.Command2->click();
@@ -273,7 +274,7 @@ protected:
 TEST_F(ButtonsPage, EmptyToolbarOnlyInserts)
 {
     openFrame();
-    Buttons &page = buttons();
+    ::Buttons &page = buttons();
     for (QWidget *w :
          std::initializer_list<QWidget *>{page.Text1, page.Text2, page.txtPic, page.ButNxt,
                                           page.ButPrv, page.Command3, page.ItmEnabled})
@@ -306,7 +307,7 @@ TEST_F(ButtonsPage, StepsStopAtTheEndsAndDropUnappliedEdits)
 {
     addThree();
     openFrame();
-    Buttons &page = buttons();
+    ::Buttons &page = buttons();
     EXPECT_EQ(page.Label2->text(), QStringLiteral("1 of 3"));
     EXPECT_EQ(page.Text1->text(), QStringLiteral("One"));
     EXPECT_EQ(page.Text2->text(), QStringLiteral("k1"));
@@ -347,7 +348,7 @@ TEST_F(ButtonsPage, ApplyWritesTheShownItem)
 {
     addThree();
     openFrame();
-    Buttons &page = buttons();
+    ::Buttons &page = buttons();
     page.ButNxt->click();
     page.Text1->setText(QStringLiteral("Deux"));
     page.Text2->setText(QStringLiteral("d"));
@@ -370,7 +371,7 @@ TEST_F(ButtonsPage, RemoveShowsTheItemThatMovesIntoPlace)
 {
     addThree();
     openFrame();
-    Buttons &page = buttons();
+    ::Buttons &page = buttons();
     page.ButNxt->click();
     page.Command3->click(); // the middle one: "Three" moves to number 2
     EXPECT_EQ(bar->NumberItems(), 2);
@@ -397,7 +398,7 @@ TEST_F(ButtonsPage, SampleShowsTheDisabledLookAtItsNextRedraw)
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(icon, "BMP"));
     openFrame();
-    Buttons &page = buttons();
+    ::Buttons &page = buttons();
     EXPECT_EQ(page.txtSampleForeColor(), 0x0000FFu);
     EXPECT_TRUE(page.TxtSampleShadow->isHidden());
 

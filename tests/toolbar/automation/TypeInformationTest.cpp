@@ -22,8 +22,6 @@
 #include <memory>
 #include <vector>
 
-using namespace strimlet;
-
 namespace {
 
 using TypeAttrPtr = std::unique_ptr<TYPEATTR, std::function<void(TYPEATTR *)>>;
@@ -117,9 +115,9 @@ struct PageRow
     IID iid;
     WORD functions;
 };
-constexpr PageRow kPages[] = {{"Buttons", CLSID_Buttons, IID__Buttons, 5},
-                              {"General", CLSID_General, IID__General, 0},
-                              {"About", CLSID_About, IID__About, 0}};
+constexpr PageRow kPages[] = {{"Buttons", strimlet::CLSID_Buttons, strimlet::IID__Buttons, 5},
+                              {"General", strimlet::CLSID_General, strimlet::IID__General, 0},
+                              {"About", strimlet::CLSID_About, strimlet::IID__About, 0}};
 
 // A host loads the library file and creates the control through its exports, so the
 // library reads the type library from its own file.
@@ -155,7 +153,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(entry(), nullptr) << dlerror();
-        control = create(CLSID_Strimlet);
+        control = create(strimlet::CLSID_Strimlet);
         ASSERT_TRUE(control);
         ASSERT_EQ(control->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.put()), S_OK);
         ASSERT_TRUE(info);
@@ -173,7 +171,7 @@ TEST_F(StrimletTypeInformation, ControlDescribesItsDualInterface)
 
     const TypeAttrPtr attr = typeAttr(info.get());
     ASSERT_TRUE(attr);
-    EXPECT_TRUE(attr->guid == IID__Strimlet);
+    EXPECT_TRUE(attr->guid == strimlet::IID__Strimlet);
     // The library records the dual interface as its dispatch view.
     EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
     const auto &functions = parsed().find(QStringLiteral("_Strimlet"))->functions;
@@ -210,7 +208,7 @@ TEST_F(StrimletTypeInformation, DualInterfaceServesItsVtableView)
     const TypeAttrPtr attr = typeAttr(view.get());
     ASSERT_TRUE(attr && dispatchAttr);
     EXPECT_EQ(attr->typekind, TKIND_INTERFACE);
-    EXPECT_TRUE(attr->guid == IID__Strimlet);
+    EXPECT_TRUE(attr->guid == strimlet::IID__Strimlet);
     EXPECT_EQ(attr->wTypeFlags, dispatchAttr->wTypeFlags);
     EXPECT_EQ(attr->cFuncs, dispatchAttr->cFuncs);
     EXPECT_EQ(attr->cbSizeVft, dispatchAttr->cbSizeVft);
@@ -260,16 +258,20 @@ TEST_F(StrimletTypeInformation, FunctionsAsTheyAreCalledInTheirSlots)
     const Row rows[] = {
         {"AddItem",
          INVOKE_FUNC,
-         DISPID_AddItem,
+         strimlet::DISPID_AddItem,
          {{VT_PTR, VT_BSTR}, {VT_PTR, VT_BSTR}, {VT_PTR, VT_BSTR}},
          PARAMFLAG_FIN | PARAMFLAG_FOUT},
-        {"RemoveItem", INVOKE_FUNC, DISPID_RemoveItem, {}, 0},
+        {"RemoveItem", INVOKE_FUNC, strimlet::DISPID_RemoveItem, {}, 0},
         {"NumberItems",
          INVOKE_PROPERTYGET,
-         DISPID_NumberItems,
+         strimlet::DISPID_NumberItems,
          {{VT_PTR, VT_VARIANT}},
          PARAMFLAG_FOUT | PARAMFLAG_FRETVAL},
-        {"NumberItems", INVOKE_PROPERTYPUT, DISPID_NumberItems, {{VT_VARIANT, 0}}, PARAMFLAG_FIN},
+        {"NumberItems",
+         INVOKE_PROPERTYPUT,
+         strimlet::DISPID_NumberItems,
+         {{VT_VARIANT, 0}},
+         PARAMFLAG_FIN},
     };
     const TypeAttrPtr attr = typeAttr(info.get());
     ASSERT_TRUE(attr);
@@ -309,12 +311,12 @@ TEST_F(StrimletTypeInformation, FunctionsAsTheyAreCalledInTheirSlots)
     FuncDescPtr getter;
     for (UINT i = 0; i < attr->cFuncs && !getter; ++i) {
         FuncDescPtr d = funcDesc(info.get(), i);
-        if (d->memid == DISPID_NumberItems && d->invkind == INVOKE_PROPERTYGET)
+        if (d->memid == strimlet::DISPID_NumberItems && d->invkind == INVOKE_PROPERTYGET)
             getter = std::move(d);
     }
     ASSERT_TRUE(getter);
     ole::ComPtr<IUnknown> dual;
-    ASSERT_EQ(control->QueryInterface(IID__Strimlet, dual.putVoid()), S_OK);
+    ASSERT_EQ(control->QueryInterface(strimlet::IID__Strimlet, dual.putVoid()), S_OK);
     const char *table = nullptr;
     std::memcpy(&table, static_cast<void *>(dual.get()), sizeof table);
     using GetFn = HRESULT (*)(void *, VARIANT *);
@@ -346,14 +348,15 @@ TEST_F(StrimletTypeInformation, NamesAgreeWithTheControlsOwn)
         EXPECT_EQ(id, desc->memid);
     }
 
-    EXPECT_EQ(namesOf(info.get(), DISPID_AddItem),
+    EXPECT_EQ(namesOf(info.get(), strimlet::DISPID_AddItem),
               (QStringList{QStringLiteral("AddItem"), QStringLiteral("Item"), QStringLiteral("ID"),
                            QStringLiteral("pic")}));
     // A property's value and result are unnamed.
-    EXPECT_EQ(namesOf(info.get(), DISPID_ItemCaption), QStringList{QStringLiteral("ItemCaption")});
+    EXPECT_EQ(namesOf(info.get(), strimlet::DISPID_ItemCaption),
+              QStringList{QStringLiteral("ItemCaption")});
     BSTR two[2] = {};
     UINT count = 0;
-    ASSERT_EQ(info->GetNames(DISPID_EditItem, two, 2, &count), S_OK);
+    ASSERT_EQ(info->GetNames(strimlet::DISPID_EditItem, two, 2, &count), S_OK);
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(ole::toQString(two[1]), QStringLiteral("num"));
     SysFreeString(two[0]);
@@ -364,12 +367,12 @@ TEST_F(StrimletTypeInformation, NamesAgreeWithTheControlsOwn)
     LPOLESTR withParams[] = {member.data(), pic.data(), item.data()};
     MEMBERID ids[3] = {};
     EXPECT_EQ(info->GetIDsOfNames(withParams, 3, ids), S_OK);
-    EXPECT_EQ(ids[0], DISPID_AddItem);
+    EXPECT_EQ(ids[0], strimlet::DISPID_AddItem);
     EXPECT_EQ(ids[1], 2);
     EXPECT_EQ(ids[2], 0);
     LPOLESTR badParam[] = {member.data(), nope.data()};
     EXPECT_EQ(info->GetIDsOfNames(badParam, 2, ids), DISP_E_UNKNOWNNAME);
-    EXPECT_EQ(ids[0], DISPID_AddItem);
+    EXPECT_EQ(ids[0], strimlet::DISPID_AddItem);
     EXPECT_EQ(ids[1], MEMBERID_NIL);
     LPOLESTR unknown[] = {nope.data()};
     ids[0] = 7;
@@ -379,7 +382,8 @@ TEST_F(StrimletTypeInformation, NamesAgreeWithTheControlsOwn)
     // Only the parts asked for are filled; the library documents no member.
     DWORD context = 5;
     BSTR doc = reinterpret_cast<BSTR>(1);
-    EXPECT_EQ(info->GetDocumentation(DISPID_About, nullptr, &doc, &context, nullptr), S_OK);
+    EXPECT_EQ(info->GetDocumentation(strimlet::DISPID_About, nullptr, &doc, &context, nullptr),
+              S_OK);
     EXPECT_EQ(doc, nullptr);
     EXPECT_EQ(context, 0u);
 }
@@ -393,7 +397,7 @@ TEST_F(StrimletTypeInformation, ClassInfoLeadsToTheDefaultEventInterface)
     const TypeAttrPtr attr = typeAttr(coclass.get());
     ASSERT_TRUE(attr);
     EXPECT_EQ(attr->typekind, TKIND_COCLASS);
-    EXPECT_TRUE(attr->guid == CLSID_Strimlet);
+    EXPECT_TRUE(attr->guid == strimlet::CLSID_Strimlet);
     EXPECT_EQ(attr->wTypeFlags, ole::TYPEFLAG_FCONTROL);
     EXPECT_EQ(nameOf(coclass.get()), QStringLiteral("Strimlet"));
     ASSERT_EQ(attr->cImplTypes, 2);
@@ -413,7 +417,7 @@ TEST_F(StrimletTypeInformation, ClassInfoLeadsToTheDefaultEventInterface)
     ASSERT_TRUE(events);
     const TypeAttrPtr eventAttr = typeAttr(events.get());
     ASSERT_TRUE(eventAttr);
-    EXPECT_TRUE(eventAttr->guid == DIID___Strimlet);
+    EXPECT_TRUE(eventAttr->guid == strimlet::DIID___Strimlet);
     EXPECT_EQ(eventAttr->typekind, TKIND_DISPATCH);
     // A dispatch interface derives from IDispatch and has its seven slots.
     ASSERT_EQ(eventAttr->cImplTypes, 1);
@@ -426,10 +430,10 @@ TEST_F(StrimletTypeInformation, ClassInfoLeadsToTheDefaultEventInterface)
         const char *name;
         SHORT params;
     };
-    const Row rows[] = {{DISPID_MouseUp, "MouseUp", 4},
-                        {DISPID_MouseDown, "MouseDown", 5},
-                        {DISPID_Mousemove, "Mousemove", 5},
-                        {DISPID_ItemSelect, "ItemSelect", 5}};
+    const Row rows[] = {{strimlet::DISPID_MouseUp, "MouseUp", 4},
+                        {strimlet::DISPID_MouseDown, "MouseDown", 5},
+                        {strimlet::DISPID_Mousemove, "Mousemove", 5},
+                        {strimlet::DISPID_ItemSelect, "ItemSelect", 5}};
     ASSERT_EQ(eventAttr->cFuncs, std::size(rows));
     for (UINT i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].name);
@@ -452,7 +456,7 @@ TEST_F(StrimletTypeInformation, ContainingLibraryDescribesItselfAndThePages)
     EXPECT_EQ(index, 0u);
     TLIBATTR *attr = nullptr;
     ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
-    EXPECT_TRUE(attr->guid == LIBID_StrimletProj);
+    EXPECT_TRUE(attr->guid == strimlet::LIBID_StrimletProj);
     EXPECT_EQ(attr->wMajorVerNum, 1);
     EXPECT_EQ(attr->wMinorVerNum, 0);
     EXPECT_EQ(attr->lcid, 0x409u);
@@ -502,7 +506,7 @@ TEST_F(StrimletTypeInformation, ContainingLibraryDescribesItselfAndThePages)
     EXPECT_EQ(lib->FindName(text.data(), 0, hits, ids, &room), S_OK);
     ASSERT_EQ(room, 2); // the member of _Strimlet and the page's class
     EXPECT_EQ(nameOf(hits[0]), QStringLiteral("_Strimlet"));
-    EXPECT_EQ(ids[0], DISPID_About);
+    EXPECT_EQ(ids[0], strimlet::DISPID_About);
     EXPECT_EQ(nameOf(hits[1]), QStringLiteral("About"));
     EXPECT_EQ(ids[1], MEMBERID_NIL);
     hits[0]->Release();
@@ -584,15 +588,15 @@ TEST_F(StrimletTypeInformation, BadInputIsRefused)
     const Row nullOut[] = {
         {"GetTypeAttr", info->GetTypeAttr(nullptr)},
         {"GetFuncDesc", info->GetFuncDesc(0, nullptr)},
-        {"GetNames", info->GetNames(DISPID_AddItem, nullptr, 4, &count)},
-        {"GetNames count", info->GetNames(DISPID_AddItem, names, 2, nullptr)},
+        {"GetNames", info->GetNames(strimlet::DISPID_AddItem, nullptr, 4, &count)},
+        {"GetNames count", info->GetNames(strimlet::DISPID_AddItem, names, 2, nullptr)},
         {"GetIDsOfNames", info->GetIDsOfNames(nullptr, 1, nullptr)},
         {"GetImplTypeFlags", info->GetImplTypeFlags(0, nullptr)},
         {"GetRefTypeOfImplType", info->GetRefTypeOfImplType(0, nullptr)},
         {"GetRefTypeInfo", info->GetRefTypeInfo(0, nullptr)},
         {"GetContainingTypeLib", info->GetContainingTypeLib(nullptr, nullptr)},
         {"GetTypeInfo", lib->GetTypeInfo(0, nullptr)},
-        {"GetTypeInfoOfGuid", lib->GetTypeInfoOfGuid(CLSID_Strimlet, nullptr)},
+        {"GetTypeInfoOfGuid", lib->GetTypeInfoOfGuid(strimlet::CLSID_Strimlet, nullptr)},
         {"GetLibAttr", lib->GetLibAttr(nullptr)},
         {"IsName", lib->IsName(nullptr, 0, nullptr)},
     };
@@ -637,7 +641,7 @@ TEST(StrimletDamagedLibraryFile, AnswersWithNoTypeInformation)
     const qsizetype at = file.indexOf(*typeLibrary);
     ASSERT_GT(at, 0);
     const ole::TypeLibrary parsed(*typeLibrary);
-    const QByteArray libid(reinterpret_cast<const char *>(&LIBID_StrimletProj), 16);
+    const QByteArray libid(reinterpret_cast<const char *>(&strimlet::LIBID_StrimletProj), 16);
     const qsizetype libidAt = typeLibrary->indexOf(libid);
     ASSERT_GT(libidAt, 0);
 
@@ -677,7 +681,7 @@ TEST(StrimletDamagedLibraryFile, AnswersWithNoTypeInformation)
         auto entry = reinterpret_cast<DllGetClassObjectFunc>(dlsym(handle, "DllGetClassObject"));
         ASSERT_NE(entry, nullptr);
         ole::ComPtr<IClassFactory> factory;
-        ASSERT_EQ(entry(CLSID_Strimlet, IID_IClassFactory, factory.putVoid()), S_OK);
+        ASSERT_EQ(entry(strimlet::CLSID_Strimlet, IID_IClassFactory, factory.putVoid()), S_OK);
         ole::ComPtr<IDispatch> control;
         ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, control.putVoid()), S_OK);
         UINT count = 7;
@@ -686,7 +690,8 @@ TEST(StrimletDamagedLibraryFile, AnswersWithNoTypeInformation)
         ITypeInfo *sentinel = reinterpret_cast<ITypeInfo *>(1);
         EXPECT_EQ(control->GetTypeInfo(0, LOCALE_USER_DEFAULT, &sentinel), DISP_E_BADINDEX);
         EXPECT_EQ(sentinel, nullptr);
-        EXPECT_EQ(controlMemberId(control.get(), QStringLiteral("AddItem")), DISPID_AddItem);
+        EXPECT_EQ(controlMemberId(control.get(), QStringLiteral("AddItem")),
+                  strimlet::DISPID_AddItem);
         control.reset();
         factory.reset();
         // The library stays loaded: its objects may still be referenced by the process.

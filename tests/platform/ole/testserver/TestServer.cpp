@@ -3,6 +3,7 @@
 #include "Bstr.h"
 #include "ClassFactory.h"
 #include "ClassRegistry.h"
+#include "DispatchArguments.h"
 #include "ModuleCount.h"
 #include "ServerRegistration.h"
 #include "VariantConvert.h"
@@ -69,7 +70,7 @@ public:
             if (id == 1 && (flags & DISPATCH_PROPERTYPUT)) {
                 if (params->cArgs != 1)
                     return DISP_E_BADPARAMCOUNT;
-                m_value = ole::toInt32(params->rgvarg[0]);
+                m_value = ole::toInt32(ole::DispatchArguments(*params).at(0));
                 return S_OK;
             }
             return DISP_E_MEMBERNOTFOUND;

@@ -2,6 +2,7 @@
 
 #include "Gdi.h"
 #include "RuntimeError.h"
+#include "SelectionGuard.h"
 
 namespace {
 
@@ -61,14 +62,13 @@ void PaintEffects::PaintDisabledStdPic(HDC hdcDest, int xDest, int yDest, int Wi
         if (!hPal)
             hPal = HalftonePalette;
         HDC hdcSrc = CreateCompatibleDC(hdcScreen);
-        HGDIOBJ hbmOld = SelectObject(hdcSrc, pictureHandle(*picSource));
-        HPALETTE hPalOld = SelectPalette(hdcSrc, hPal, TRUE);
-        RealizePalette(hdcSrc);
-        PaintDisabledDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, xSrc, ySrc, clrMask,
-                        clrHighlight, clrShadow, hPal);
-        SelectObject(hdcSrc, hbmOld);
-        SelectPalette(hdcSrc, hPalOld, TRUE);
-        RealizePalette(hdcSrc);
+        {
+            gdi::SelectionGuard bitmap(hdcSrc, pictureHandle(*picSource));
+            gdi::SelectionGuard palette(hdcSrc, hPal);
+            PaintDisabledDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, xSrc, ySrc, clrMask,
+                            clrHighlight, clrShadow, hPal);
+            bitmap.restore(); // the bitmap goes back before the palette
+        }
         DeleteDC(hdcSrc);
         ReleaseDC(nullptr, hdcScreen);
     } else if (type == PICTYPE_ICON) {
@@ -77,21 +77,19 @@ void PaintEffects::PaintDisabledStdPic(HDC hdcDest, int xDest, int yDest, int Wi
             hPal = HalftonePalette;
         HDC hdcSrc = CreateCompatibleDC(hdcScreen);
         HBITMAP hbmSrc = CreateCompatibleBitmap(hdcScreen, Width, Height);
-        HGDIOBJ hbmOld = SelectObject(hdcSrc, hbmSrc);
-        HPALETTE hPalOld = SelectPalette(hdcSrc, hPal, TRUE);
-        RealizePalette(hdcSrc);
-        const COLORREF maskColor = translate(clrMask, nullptr);
-        SetBkColor(hdcSrc, maskColor);
-        HBRUSH hbrMask = CreateSolidBrush(maskColor);
-        const RECT field{0, 0, Width, Height};
-        FillRect(hdcSrc, &field, hbrMask);
-        DeleteObject(hbrMask);
-        DrawIcon(hdcSrc, 0, 0, static_cast<HICON>(pictureHandle(*picSource)));
-        PaintDisabledDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, 0, 0, clrMask, clrHighlight,
-                        clrShadow, hPal);
-        SelectPalette(hdcSrc, hPalOld, TRUE);
-        RealizePalette(hdcSrc);
-        SelectObject(hdcSrc, hbmOld);
+        {
+            gdi::SelectionGuard bitmap(hdcSrc, hbmSrc);
+            gdi::SelectionGuard palette(hdcSrc, hPal);
+            const COLORREF maskColor = translate(clrMask, nullptr);
+            SetBkColor(hdcSrc, maskColor);
+            HBRUSH hbrMask = CreateSolidBrush(maskColor);
+            const RECT field{0, 0, Width, Height};
+            FillRect(hdcSrc, &field, hbrMask);
+            DeleteObject(hbrMask);
+            DrawIcon(hdcSrc, 0, 0, static_cast<HICON>(pictureHandle(*picSource)));
+            PaintDisabledDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, 0, 0, clrMask,
+                            clrHighlight, clrShadow, hPal);
+        }
         DeleteObject(hbmSrc);
         DeleteDC(hdcSrc);
         ReleaseDC(nullptr, hdcScreen);
@@ -121,7 +119,7 @@ void PaintEffects::PaintDisabledDC(HDC hdcDest, int xDest, int yDest, int Width,
         CreateDIBSection(hdcScreen, reinterpret_cast<const BITMAPINFO *>(&twoColours),
                          DIB_RGB_COLORS, nullptr, nullptr, 0);
     HDC hdcImage = CreateCompatibleDC(hdcScreen);
-    HGDIOBJ hbmImageOld = SelectObject(hdcImage, hbmImage);
+    gdi::SelectionGuard imageBitmap(hdcImage, hbmImage);
 
     // The mask colour must arrive in the image as white.
     const COLORREF whiteColor = translate(White, hPal);
@@ -131,18 +129,16 @@ void PaintEffects::PaintDisabledDC(HDC hdcDest, int xDest, int yDest, int Width,
     } else {
         HDC hdcTemp = CreateCompatibleDC(hdcScreen);
         HBITMAP hbmTemp = CreateCompatibleBitmap(hdcScreen, Width, Height);
-        HGDIOBJ hbmTempOld = SelectObject(hdcTemp, hbmTemp);
-        HPALETTE hPalTempOld = SelectPalette(hdcTemp, hPal, TRUE);
-        RealizePalette(hdcTemp);
-        HBRUSH hbrWhite = CreateSolidBrush(White);
-        const RECT field{0, 0, Width, Height};
-        FillRect(hdcTemp, &field, hbrWhite);
-        DeleteObject(hbrWhite);
-        PaintTransparentDC(hdcTemp, 0, 0, Width, Height, hdcSrc, xSrc, ySrc, maskColor, hPal);
-        BitBlt(hdcImage, 0, 0, Width, Height, hdcTemp, 0, 0, SRCCOPY);
-        SelectPalette(hdcTemp, hPalTempOld, TRUE);
-        RealizePalette(hdcTemp);
-        SelectObject(hdcTemp, hbmTempOld);
+        {
+            gdi::SelectionGuard tempBitmap(hdcTemp, hbmTemp);
+            gdi::SelectionGuard tempPalette(hdcTemp, hPal);
+            HBRUSH hbrWhite = CreateSolidBrush(White);
+            const RECT field{0, 0, Width, Height};
+            FillRect(hdcTemp, &field, hbrWhite);
+            DeleteObject(hbrWhite);
+            PaintTransparentDC(hdcTemp, 0, 0, Width, Height, hdcSrc, xSrc, ySrc, maskColor, hPal);
+            BitBlt(hdcImage, 0, 0, Width, Height, hdcTemp, 0, 0, SRCCOPY);
+        }
         DeleteObject(hbmTemp);
         DeleteDC(hdcTemp);
     }
@@ -150,9 +146,8 @@ void PaintEffects::PaintDisabledDC(HDC hdcDest, int xDest, int yDest, int Width,
     // Work copy of the destination.
     HDC hdcWork = CreateCompatibleDC(hdcScreen);
     HBITMAP hbmWork = CreateCompatibleBitmap(hdcScreen, Width, Height);
-    HGDIOBJ hbmWorkOld = SelectObject(hdcWork, hbmWork);
-    HPALETTE hPalWorkOld = SelectPalette(hdcWork, hPal, TRUE);
-    RealizePalette(hdcWork);
+    gdi::SelectionGuard workBitmap(hdcWork, hbmWork);
+    gdi::SelectionGuard workPalette(hdcWork, hPal);
     BitBlt(hdcWork, 0, 0, Width, Height, hdcDest, xDest, yDest, SRCCOPY);
 
     // The transparent colour of both passes must differ from both painted colours.
@@ -171,12 +166,11 @@ void PaintEffects::PaintDisabledDC(HDC hdcDest, int xDest, int yDest, int Width,
 
     HDC hdcMono = CreateCompatibleDC(hdcScreen);
     HBITMAP hbmMono = CreateBitmap(Width, Height, 1, 1, nullptr);
-    HGDIOBJ hbmMonoOld = SelectObject(hdcMono, hbmMono);
+    gdi::SelectionGuard monoBitmap(hdcMono, hbmMono);
     SetMapMode(hdcMono, GetMapMode(hdcSrc));
     SetBkColor(hdcMono, highlightColor);
     SetTextColor(hdcMono, keyColor);
-    HPALETTE hPalMonoOld = SelectPalette(hdcMono, hPal, TRUE);
-    RealizePalette(hdcMono);
+    gdi::SelectionGuard monoPalette(hdcMono, hPal);
     // Pixels equal to the image context's background (its initial white) become 1.
     BitBlt(hdcMono, 0, 0, Width, Height, hdcImage, 0, 0, SRCCOPY);
 
@@ -189,18 +183,18 @@ void PaintEffects::PaintDisabledDC(HDC hdcDest, int xDest, int yDest, int Width,
 
     BitBlt(hdcDest, xDest, yDest, Width, Height, hdcWork, 0, 0, SRCCOPY);
 
-    SelectPalette(hdcWork, hPalWorkOld, TRUE);
-    RealizePalette(hdcWork);
-    SelectObject(hdcImage, hbmImageOld);
+    // Freed in a fixed order that is not the reverse of the making: each selection is given
+    // back by hand just before its object goes.
+    workPalette.restore();
+    imageBitmap.restore();
     DeleteObject(hbmImage);
     DeleteDC(hdcImage);
-    SelectObject(hdcWork, hbmWorkOld);
+    workBitmap.restore();
     DeleteObject(hbmWork);
     DeleteDC(hdcWork);
-    SelectObject(hdcMono, hbmMonoOld);
+    monoBitmap.restore();
     DeleteObject(hbmMono);
-    SelectPalette(hdcMono, hPalMonoOld, TRUE);
-    RealizePalette(hdcMono);
+    monoPalette.restore();
     DeleteDC(hdcMono);
     ReleaseDC(nullptr, hdcScreen);
 }
@@ -219,25 +213,23 @@ void PaintEffects::PaintTransparentDC(HDC hdcDest, int xDest, int yDest, int Wid
     // Destination copy.
     HDC hdcDestCopy = CreateCompatibleDC(hdcScreen);
     HBITMAP hbmDestCopy = CreateCompatibleBitmap(hdcScreen, Width, Height);
-    HGDIOBJ hbmDestCopyOld = SelectObject(hdcDestCopy, hbmDestCopy);
-    HPALETTE hPalDestCopyOld = SelectPalette(hdcDestCopy, hPal, TRUE);
-    RealizePalette(hdcDestCopy);
+    gdi::SelectionGuard destCopyBitmap(hdcDestCopy, hbmDestCopy);
+    gdi::SelectionGuard destCopyPalette(hdcDestCopy, hPal);
     BitBlt(hdcDestCopy, 0, 0, Width, Height, hdcDest, xDest, yDest, SRCCOPY);
 
     // Colour copy of the source; a monochrome source is coloured with the source's colours.
     HBITMAP hbmColor = CreateCompatibleBitmap(hdcScreen, Width, Height);
     HBITMAP hbmMask = CreateBitmap(Width, Height, 1, 1, nullptr);
     HDC hdcColor = CreateCompatibleDC(hdcScreen);
-    HGDIOBJ hbmColorOld = SelectObject(hdcColor, hbmColor);
-    HPALETTE hPalColorOld = SelectPalette(hdcColor, hPal, TRUE);
-    RealizePalette(hdcColor);
+    gdi::SelectionGuard colorBitmap(hdcColor, hbmColor);
+    gdi::SelectionGuard colorPalette(hdcColor, hPal);
     SetBkColor(hdcColor, GetBkColor(hdcSrc));
     SetTextColor(hdcColor, GetTextColor(hdcSrc));
     BitBlt(hdcColor, 0, 0, Width, Height, hdcSrc, xSrc, ySrc, SRCCOPY);
 
     // Mask: 1 where the colour copy shows the mask colour.
     HDC hdcMask = CreateCompatibleDC(hdcScreen);
-    HGDIOBJ hbmMaskOld = SelectObject(hdcMask, hbmMask);
+    gdi::SelectionGuard maskBitmap(hdcMask, hbmMask);
     SetBkColor(hdcColor, maskColor);
     SetTextColor(hdcColor, White);
     BitBlt(hdcMask, 0, 0, Width, Height, hdcColor, 0, 0, SRCCOPY);
@@ -250,17 +242,17 @@ void PaintEffects::PaintTransparentDC(HDC hdcDest, int xDest, int yDest, int Wid
     BitBlt(hdcDestCopy, 0, 0, Width, Height, hdcColor, 0, 0, SRCPAINT);
     BitBlt(hdcDest, xDest, yDest, Width, Height, hdcDestCopy, 0, 0, SRCCOPY);
 
-    SelectObject(hdcColor, hbmColorOld);
+    // Freed in a fixed order, colour copy, destination copy, mask: not the reverse of the
+    // making, so each selection is given back by hand just before its object goes.
+    colorBitmap.restore();
     DeleteObject(hbmColor);
-    SelectPalette(hdcColor, hPalColorOld, TRUE);
-    RealizePalette(hdcColor);
+    colorPalette.restore();
     DeleteDC(hdcColor);
-    SelectObject(hdcDestCopy, hbmDestCopyOld);
+    destCopyBitmap.restore();
     DeleteObject(hbmDestCopy);
-    SelectPalette(hdcDestCopy, hPalDestCopyOld, TRUE);
-    RealizePalette(hdcDestCopy);
+    destCopyPalette.restore();
     DeleteDC(hdcDestCopy);
-    SelectObject(hdcMask, hbmMaskOld);
+    maskBitmap.restore();
     DeleteObject(hbmMask);
     DeleteDC(hdcMask);
     ReleaseDC(nullptr, hdcScreen);
@@ -282,13 +274,13 @@ void PaintEffects::PaintTransparentStdPic(HDC hdcDest, int xDest, int yDest, int
         if (!hPal)
             hPal = HalftonePalette;
         HDC hdcSrc = CreateCompatibleDC(hdcScreen);
-        HGDIOBJ hbmOld = SelectObject(hdcSrc, pictureHandle(*picSource));
-        HPALETTE hPalOld = SelectPalette(hdcSrc, hPal, TRUE);
-        RealizePalette(hdcSrc);
-        PaintTransparentDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, xSrc, ySrc, clrMask, hPal);
-        SelectObject(hdcSrc, hbmOld);
-        SelectPalette(hdcSrc, hPalOld, TRUE);
-        RealizePalette(hdcSrc);
+        {
+            gdi::SelectionGuard bitmap(hdcSrc, pictureHandle(*picSource));
+            gdi::SelectionGuard palette(hdcSrc, hPal);
+            PaintTransparentDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, xSrc, ySrc, clrMask,
+                               hPal);
+            bitmap.restore(); // the bitmap goes back before the palette
+        }
         DeleteDC(hdcSrc);
         ReleaseDC(nullptr, hdcScreen);
     } else {
@@ -297,20 +289,20 @@ void PaintEffects::PaintTransparentStdPic(HDC hdcDest, int xDest, int yDest, int
             hPal = HalftonePalette;
         HDC hdcSrc = CreateCompatibleDC(hdcScreen);
         HBITMAP hbmSrc = CreateCompatibleBitmap(hdcScreen, Width, Height);
-        HGDIOBJ hbmOld = SelectObject(hdcSrc, hbmSrc);
-        HPALETTE hPalOld = SelectPalette(hdcSrc, hPal, TRUE);
-        RealizePalette(hdcSrc);
-        const COLORREF maskColor = translate(clrMask, nullptr);
-        HBRUSH hbrMask = CreateSolidBrush(maskColor);
-        const RECT field{0, 0, Width, Height};
-        FillRect(hdcSrc, &field, hbrMask);
-        DeleteObject(hbrMask);
-        DrawIcon(hdcSrc, 0, 0, static_cast<HICON>(pictureHandle(*picSource)));
-        PaintTransparentDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, 0, 0, maskColor, hPal);
-        SelectObject(hdcSrc, hbmOld);
-        DeleteObject(hbmSrc);
-        SelectPalette(hdcSrc, hPalOld, TRUE);
-        RealizePalette(hdcSrc);
+        {
+            gdi::SelectionGuard bitmap(hdcSrc, hbmSrc);
+            gdi::SelectionGuard palette(hdcSrc, hPal);
+            const COLORREF maskColor = translate(clrMask, nullptr);
+            HBRUSH hbrMask = CreateSolidBrush(maskColor);
+            const RECT field{0, 0, Width, Height};
+            FillRect(hdcSrc, &field, hbrMask);
+            DeleteObject(hbrMask);
+            DrawIcon(hdcSrc, 0, 0, static_cast<HICON>(pictureHandle(*picSource)));
+            PaintTransparentDC(hdcDest, xDest, yDest, Width, Height, hdcSrc, 0, 0, maskColor, hPal);
+            // Here the bitmap goes back and is deleted before the palette comes back.
+            bitmap.restore();
+            DeleteObject(hbmSrc);
+        }
         DeleteDC(hdcSrc);
         ReleaseDC(nullptr, hdcScreen);
     }
@@ -327,13 +319,11 @@ void PaintEffects::PaintNormalStdPic(HDC hdcDest, int xDest, int yDest, int Widt
             hPal = HalftonePalette;
         HDC hdcScreen = GetDC(nullptr);
         HDC hdcSrc = CreateCompatibleDC(hdcScreen);
-        HPALETTE hPalOld = SelectPalette(hdcSrc, hPal, TRUE);
-        RealizePalette(hdcSrc);
-        HGDIOBJ hbmOld = SelectObject(hdcSrc, pictureHandle(*picSource));
-        BitBlt(hdcDest, xDest, yDest, Width, Height, hdcSrc, xSrc, ySrc, SRCCOPY);
-        SelectObject(hdcSrc, hbmOld);
-        SelectPalette(hdcSrc, hPalOld, TRUE);
-        RealizePalette(hdcSrc);
+        {
+            gdi::SelectionGuard palette(hdcSrc, hPal);
+            gdi::SelectionGuard bitmap(hdcSrc, pictureHandle(*picSource));
+            BitBlt(hdcDest, xDest, yDest, Width, Height, hdcSrc, xSrc, ySrc, SRCCOPY);
+        }
         DeleteDC(hdcSrc);
         ReleaseDC(nullptr, hdcScreen);
     } else if (type == PICTYPE_ICON) {

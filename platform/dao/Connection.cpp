@@ -24,38 +24,37 @@ Connection::Connection(const QString &path)
         raise(ErrFileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
 
     const QByteArray name = QFile::encodeName(m_path);
-    const int rc = sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3 *db = nullptr;
+    // The engine hands out a handle even when the open fails; it carries the error text.
+    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    m_db.reset(db);
     if (rc != SQLITE_OK) {
         const QString text =
-            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(m_db);
-        m_db = nullptr;
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         raise(ErrFileNotFound, QStringLiteral("Could not open file '%1': %2").arg(path, text));
     }
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // A misspelt "name" must be an error, never a string literal.
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    LikePattern::registerFunction(m_db);
-    try {
-        // SQLite reads the header lazily; read the schema now so that a file that is not a
-        // database fails here.
-        Statement probe(m_db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-        probe.step();
-        // Reading pages through a mapping saves a copy per page on long page texts.
-        Statement mmap(m_db, QStringLiteral("PRAGMA mmap_size = 268435456"));
-        mmap.step();
-    } catch (...) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw;
-    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    LikePattern::registerFunction(db);
+    // SQLite reads the header lazily; read the schema now so that a file that is not a
+    // database fails here.
+    Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    probe.step();
+    // Reading pages through a mapping saves a copy per page on long page texts.
+    Statement mmap(db, QStringLiteral("PRAGMA mmap_size = 268435456"));
+    mmap.step();
 }
 
-Connection::~Connection()
+Connection::~Connection() = default;
+
+void Connection::Close::operator()(sqlite3 *db) const
 {
-    sqlite3_close_v2(m_db);
+    // A statement still open keeps the file open until it is finalised, where a plain close
+    // would fail and leave it open.
+    sqlite3_close_v2(db);
 }
 
 } // namespace dao

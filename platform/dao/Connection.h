@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 struct sqlite3;
 
 namespace dao {
@@ -17,7 +19,7 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    sqlite3 *handle() const { return m_db; }
+    sqlite3 *handle() const { return m_db.get(); }
     const QString &path() const { return m_path; }
 
     // Counts the transactions begun on this connection, so that what was read in one can be
@@ -26,7 +28,12 @@ public:
     quint64 transactions() const { return m_transactions; }
 
 private:
-    sqlite3 *m_db = nullptr;
+    struct Close
+    {
+        void operator()(sqlite3 *db) const;
+    };
+    // Closed however the object goes, a constructor that fails half-way included.
+    std::unique_ptr<sqlite3, Close> m_db;
     QString m_path;
     quint64 m_transactions = 0;
 };

@@ -5,6 +5,8 @@
 #include "Statement.h"
 #include "TextIndex.h"
 
+#include <QScopeGuard>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -402,20 +404,16 @@ const QVariantList &Recordset::currentValues() const
         return m_cache;
     if (const PrefetchedRow *row = prefetched(); row && !row->deferred)
         return row->values;
+    // The fetch statement is kept for the record set's life; reset on every way out, it
+    // holds no read lock and no bound key between rows.
+    const auto resetFetch = qScopeGuard([this] { m_fetch->reset(); });
     m_fetch->bind(1, key);
     QVariantList values;
-    bool found = false;
-    try {
-        found = m_fetch->step();
-        if (found) {
-            for (int i = 0; i < int(m_fields.size()); ++i)
-                values << m_fetch->column(i);
-        }
-    } catch (...) {
-        m_fetch->reset();
-        throw;
+    const bool found = m_fetch->step();
+    if (found) {
+        for (int i = 0; i < int(m_fields.size()); ++i)
+            values << m_fetch->column(i);
     }
-    m_fetch->reset();
     if (!found)
         raise(ErrRecordDeleted, QStringLiteral("Record is deleted."));
     m_cache = std::move(values);

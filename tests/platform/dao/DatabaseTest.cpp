@@ -5,6 +5,7 @@
 #include "RuntimeError.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -106,7 +107,15 @@ TEST(Fields, EmptyTextStaysText)
     EXPECT_TRUE(rs->Fields(1).Value().isNull()); // never set
 }
 
-// Every kind of bad file fails on open or on the query, and the file is left as it was.
+int openFileCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// Every kind of bad file fails on open or on the query, and the file is left as it was and
+// no longer held open.
 TEST(OpenDatabase, BadFilesFailAndStayUnchanged)
 {
     DaoTestFiles files;
@@ -129,6 +138,7 @@ TEST(OpenDatabase, BadFilesFailAndStayUnchanged)
     };
     for (const BadFile &file : bad) {
         const QByteArray before = DaoTestFiles::readAll(file.path);
+        const int filesOpen = openFileCount();
         try {
             auto db = DBEngine::instance().OpenDatabase(file.path);
             auto rs = db->OpenRecordset(kBookmarkQuery);
@@ -140,6 +150,7 @@ TEST(OpenDatabase, BadFilesFailAndStayUnchanged)
             EXPECT_FALSE(error.description().empty()) << file.name;
         }
         EXPECT_EQ(DaoTestFiles::readAll(file.path), before) << file.name;
+        EXPECT_EQ(openFileCount(), filesOpen) << file.name;
     }
     EXPECT_FALSE(QFile::exists(files.path(QStringLiteral("missing.mdb"))));
 }
@@ -210,6 +221,29 @@ TEST(Recordset, StoresMegabytesOfTextWhole)
     auto rs = DBEngine::instance().OpenDatabase(path)->OpenRecordset(kCaptureQuery);
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_TRUE(rs->Fields(QStringLiteral("Text")).Value().toString() == text);
+}
+
+// Another window writes the same file between two reads: a row read, found or not, must
+// leave no read lock behind (the writer here does not wait for one).
+TEST(Recordset, ReadingARowHoldsNoLockOnTheFile)
+{
+    DaoTestFiles files;
+    const QString path = files.copyOf(QStringLiteral("url.mdb"));
+    DaoTestFiles::addBookmarks(path, {QStringLiteral("a"), QStringLiteral("b")});
+    auto rs = DBEngine::instance().OpenDatabase(path)->OpenRecordset(kBookmarkQuery);
+    EXPECT_EQ(rs->Fields(QStringLiteral("URL")).Value().toString(), QStringLiteral("u:a"));
+    DaoTestFiles::exec(path, QStringLiteral("DELETE FROM tURL WHERE Title = 'b'"));
+    rs->MoveNext();
+    try {
+        rs->Fields(QStringLiteral("URL")).Value();
+        ADD_FAILURE() << "deleted row read";
+    } catch (const rt::RuntimeError &error) {
+        EXPECT_EQ(error.description(), "Record is deleted.");
+    }
+    DaoTestFiles::exec(path, QStringLiteral("UPDATE tURL SET URL = 'changed' WHERE Title = 'a'"));
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Fields(QStringLiteral("URL")).Value().toString(), QStringLiteral("changed"));
+    DaoTestFiles::exec(path, QStringLiteral("UPDATE tURL SET URL = 'again' WHERE Title = 'a'"));
 }
 
 TEST(Recordset, KeepsItsFileOpenAfterTheDatabaseCloses)

@@ -10,7 +10,7 @@ figure, in percent of one core:
     {"figure": "idle_cpu_percent", "value": ..., "unit": "%"}      one browser window
     {"figure": "idle_cpu_7_percent", "value": ..., "unit": "%"}    seven browser windows
 
-    idle_cpu.py [PATH_TO_KZR]      (default: build/bin/kzr)
+    idle_cpu.py [PATH_TO_KZR or its folder]      (default: build/bin/kzr)
 """
 import json
 import os
@@ -131,6 +131,8 @@ def measure(kzr, display, windows, folder):
 
 def main():
     kzr = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/bin/kzr")
+    if os.path.isdir(kzr):  # bench.sh hands over the program's folder
+        kzr = os.path.join(kzr, "kzr")
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"idle_cpu.py: {tool} is missing")

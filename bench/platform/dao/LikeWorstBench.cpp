@@ -74,9 +74,7 @@ void run(benchmark::State &state, WorstCase (*make)())
     BENCHMARK_CAPTURE(run, name, make)                                                             \
         ->Name("like_worst_ms/" #name)                                                             \
         ->Unit(benchmark::kMillisecond)                                                            \
-        ->UseRealTime()                                                                            \
-        ->Repetitions(5)                                                                           \
-        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
 KZR_LIKE_WORST(literal, literalNearMiss);
 KZR_LIKE_WORST(literal_at_end, literalSuffixNearMiss);
 KZR_LIKE_WORST(stars, starsNearMiss);

@@ -197,11 +197,15 @@ TEST_F(PersonalDetailsE2e, LongFirstNameArrivesWhole)
         name += mix[i % mix.size()];
     ASSERT_TRUE(startWithDetails({{u"pdone"_s, name}}));
     ASSERT_TRUE(focusInPage(u"f"_s));
+    QElapsedTimer sinceChosen;
+    sinceChosen.start();
     ASSERT_TRUE(choose(kFirstName, Choose::Mouse));
     const QString length = u"document.getElementById('f').value.length"_s;
-    // The engine draws every change: on a loaded machine the page answers late.
-    EXPECT_TRUE(XSession::waitFor([&] { return inPage(length) == u"2000"_s; }, 120000))
+    // About 1.5 s here; the deadline leaves room for a loaded machine, the figure is printed.
+    EXPECT_TRUE(XSession::waitFor([&] { return inPage(length) == u"2000"_s; }, 30000))
         << qPrintable(inPage(length));
+    std::cout << "2,000 characters: whole in the field " << sinceChosen.elapsed()
+              << " ms after the item was chosen\n";
     EXPECT_EQ(inPage(u"document.getElementById('f').value"_s).toStdString(), name.toStdString());
     // When the page saw its first and its last character, for the record.
     std::cout << "2,000 characters: the page took them in "

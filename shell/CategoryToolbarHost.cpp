@@ -4,7 +4,6 @@
 
 #include "App.h"
 #include "CategoryTable.h"
-#include "LoadSteps.h"
 #include "ResumeNext.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
@@ -16,12 +15,6 @@
 
 using namespace Qt::StringLiterals;
 using rt::resumeNext;
-
-void MDIForm1::registerCategoryToolbarStep()
-{
-    LoadSteps::set(LoadStep::ReadCaptions, [](MDIForm1 &main) { main.readToolbarCaptions(); });
-    LoadSteps::set(LoadStep::AddToolbarItems, [](MDIForm1 &main) { main.addToolbarItems(); });
-}
 
 void MDIForm1::readToolbarCaptions()
 {

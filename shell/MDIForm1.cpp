@@ -5,8 +5,8 @@
 #include "CreateObject.h"
 #include "HandleTable.h"
 #include "HostedControl.h"
-#include "LoadSteps.h"
 #include "MsgBox.h"
+#include "OutsidePrograms.h"
 #include "PictureBox.h"
 #include "Pictures.h"
 #include "ResumeNext.h"
@@ -138,7 +138,7 @@ MDIForm1::MDIForm1()
 
     connectHandlers();
     connectCategoryHandlers();
-    connectOutsideHandlers();
+    new OutsidePrograms(*this);
     buildAdditionalSites();
 }
 
@@ -441,8 +441,7 @@ void MDIForm1::Form_Load()
     MDIForm_Load();
 }
 
-// The load sequence. Its order lives here and only here; the steps of other parts are looked
-// up in LoadSteps. Each step runs with errors ignored: a failing one is skipped.
+// The load sequence, in order. Each step runs with errors ignored: a failing one is skipped.
 void MDIForm1::MDIForm_Load()
 {
     resumeNext([&] { CoolBar1->setBandVisible(3, false); }); // 1
@@ -451,13 +450,13 @@ void MDIForm1::MDIForm_Load()
             prevy();
     });
     if (!isLoaded())
-        return; // the user ended the program at the question
-    resumeNext([&] { LoadSteps::run(LoadStep::ReadCaptions, *this); });                  // 3
-    resumeNext([&] { LoadSteps::run(LoadStep::AddToolbarItems, *this); });               // 4
+        return;                                 // the user ended the program at the question
+    resumeNext([&] { readToolbarCaptions(); }); // 3
+    resumeNext([&] { addToolbarItems(); });     // 4
     resumeNext([&] { StatusBar1->setPanelText(1, u"Loading initial WWW pages..."_s); }); // 5
-    resumeNext([&] { LoadSteps::run(LoadStep::AddItems, *this); });                      // 6
-    resumeNext([&] { LoadSteps::run(LoadStep::LoadExtras, *this); });                    // 7
-    resumeNext([&] { LoadSteps::run(LoadStep::LoadSites, *this); });                     // 8
+    resumeNext([&] { additems(); });                                                     // 6
+    resumeNext([&] { LoadExtras(); });                                                   // 7
+    resumeNext([&] { LoadSites(); });                                                    // 8
     resumeNext([&] { CoolBar1->setBandVisible(4, false); });                             // 9
     traySequence();                                                                      // 10
 }
@@ -874,11 +873,6 @@ QComboBox *MDIForm1::siteDirectoryBox(SiteDirectoryId directory) const
     throw rt::RuntimeError(rt::ErrInvalidProcedureCall);
 }
 
-void MDIForm1::registerSiteDirectoryStep()
-{
-    LoadSteps::set(LoadStep::AddItems, [](MDIForm1 &main) { main.additems(); });
-}
-
 void MDIForm1::connectCategoryHandlers()
 {
     // Only a pick from the list is a click. The box's own rule that finished typing (Enter,
@@ -893,6 +887,16 @@ void MDIForm1::connectCategoryHandlers()
     connect(Command3, &QPushButton::clicked, this, &MDIForm1::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &MDIForm1::Command4_Click);
     connect(Pointy, &QAction::triggered, this, &MDIForm1::Pointy_Click);
+}
+
+QString MDIForm1::feedbackAddress()
+{
+    return OutsidePrograms::feedbackAddress();
+}
+
+QString MDIForm1::helpPage()
+{
+    return OutsidePrograms::helpPage();
 }
 
 void MDIForm1::additems()

@@ -111,7 +111,6 @@ public:
     // --- Site directories ---
     QComboBox *siteDirectoryBox(SiteDirectoryId directory) const;
     // The load sequence's step that fills the three lists.
-    static void registerSiteDirectoryStep();
     void additems();
     void sites_Click();
     void finance_Click();
@@ -128,7 +127,6 @@ public:
     QLineEdit *additionalSiteBox(int i) const;
     QCheckBox *additionalSiteCheck(int i) const;
     // The load sequence's steps that open the additional pages and the category start pages.
-    static void registerStartPageSteps();
     void LoadExtras();
     void LoadSites();
     void ShowAddSites_Click();
@@ -139,7 +137,6 @@ public:
 
     // --- Category toolbar and pointers page ---
     // The load sequence's fill step: reads the six captions, then adds the eight items.
-    static void registerCategoryToolbarStep();
     void readToolbarCaptions();
     void addToolbarItems();
     // The captions of items 1 to 6 as the fill step read them.
@@ -149,21 +146,9 @@ public:
     void Command4_Click();
     void Pointy_Click();
 
-    // --- Outside programs, mail, intranet dialog, about and help ---
+    // --- Outside programs (the OutsidePrograms part handles their items) ---
     static QString feedbackAddress();
     static QString helpPage();
-    void mnFTP_Click();
-    void mnZip_Click();
-    void IntraOpt_Click();
-    void Word_Click();
-    void Spread_Click();
-    void RunMail_Click();
-    void sendMail_Click();
-    void helpmo_Click();
-    void EmailUs_Click();
-    void Feedback_Click();
-    void About_Click();
-    void Aboutit_Click();
 
     // --- Services for the other parts ---
     // A new browser child window in the child area, loaded, not yet shown; it opens maximised.
@@ -219,7 +204,8 @@ public:
     void Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift, float &x, float &y);
     void Toolbar1_MouseDown(QString &ItemID, short &Button, short &Shift, float &x, float &y);
     // While set, replaces what Toolbar1_ItemSelect does (tests watch the control's events).
-    std::function<void(QString &ItemID, short &Button, short &Shift, float &x, float &y)> toolbar1ItemSelect;
+    std::function<void(QString &ItemID, short &Button, short &Shift, float &x, float &y)>
+        toolbar1ItemSelect;
 
 protected:
     void Form_Load() override;
@@ -236,7 +222,6 @@ private:
     void createToolbar1();
     void connectHandlers();
     void connectCategoryHandlers();
-    void connectOutsideHandlers();
     void buildAdditionalSites();
     void pickSite(SiteDirectoryId directory);
     void traySequence();

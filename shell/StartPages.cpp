@@ -6,7 +6,6 @@
 #include "CommonDialog.h"
 #include "CoolBar.h"
 #include "Form2.h"
-#include "LoadSteps.h"
 #include "ResumeNext.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
@@ -98,12 +97,6 @@ QCheckBox *MDIForm1::additionalSiteCheck(int i) const
     if (i < 1 || i > 6)
         throw rt::RuntimeError(rt::ErrSubscriptOutOfRange);
     return checks[i - 1];
-}
-
-void MDIForm1::registerStartPageSteps()
-{
-    LoadSteps::set(LoadStep::LoadExtras, [](MDIForm1 &main) { main.LoadExtras(); });
-    LoadSteps::set(LoadStep::LoadSites, [](MDIForm1 &main) { main.LoadSites(); });
 }
 
 void MDIForm1::LoadExtras()

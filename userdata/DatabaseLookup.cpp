@@ -155,17 +155,6 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     frame->installEventFilter(this);
 }
 
-void DatabaseLookup::install()
-{
-    // Wraps the factory installed before, so the other parts' hooks run too.
-    kzr::MDIForm1.setFactory([previous = kzr::MDIForm1.factory()] {
-        ::MDIForm1 *main = previous();
-        new DatabaseLookup(*main);
-        return main;
-    });
-    installWebInputWait();
-}
-
 bool DatabaseLookup::eventFilter(QObject *watched, QEvent *event)
 {
     // A click on the frame itself; clicks on its controls go to them. The frame still sends

@@ -21,9 +21,6 @@ class DatabaseLookup : public QObject
 public:
     explicit DatabaseLookup(MDIForm1 &main);
 
-    // Every main window made from now on gets its page databases.
-    static void install();
-
     // The record-set queries of the two files.
     static const QString BookmarkQuery;
     static const QString PageTextQuery;

@@ -12,6 +12,7 @@
 #include "ResumeNext.h"
 #include "RuntimeError.h"
 #include "SiteDirectories.h"
+#include "StartPages.h"
 #include "StatusBar.h"
 #include "Twips.h"
 #include "WebBrowser.h"
@@ -139,7 +140,7 @@ MDIForm1::MDIForm1()
     connectHandlers();
     connectCategoryHandlers();
     new OutsidePrograms(*this);
-    buildAdditionalSites();
+    m_startPages = new StartPages(*this);
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -449,14 +450,14 @@ void MDIForm1::MDIForm_Load()
         if (App::PrevInstance())
             prevy();
     });
-    if (!isLoaded())
-        return;                                 // the user ended the program at the question
-    resumeNext([&] { readToolbarCaptions(); }); // 3
-    resumeNext([&] { addToolbarItems(); });     // 4
+    if (!isLoaded()) // the user ended the program at the question
+        return;
+    resumeNext([&] { readToolbarCaptions(); });                                          // 3
+    resumeNext([&] { addToolbarItems(); });                                              // 4
     resumeNext([&] { StatusBar1->setPanelText(1, u"Loading initial WWW pages..."_s); }); // 5
     resumeNext([&] { additems(); });                                                     // 6
-    resumeNext([&] { LoadExtras(); });                                                   // 7
-    resumeNext([&] { LoadSites(); });                                                    // 8
+    resumeNext([&] { m_startPages->LoadExtras(); });                                     // 7
+    resumeNext([&] { m_startPages->LoadSites(); });                                      // 8
     resumeNext([&] { CoolBar1->setBandVisible(4, false); });                             // 9
     traySequence();                                                                      // 10
 }
@@ -887,6 +888,21 @@ void MDIForm1::connectCategoryHandlers()
     connect(Command3, &QPushButton::clicked, this, &MDIForm1::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &MDIForm1::Command4_Click);
     connect(Pointy, &QAction::triggered, this, &MDIForm1::Pointy_Click);
+}
+
+void MDIForm1::ShowAddSites_Click()
+{
+    m_startPages->ShowAddSites_Click();
+}
+
+void MDIForm1::Options_Click()
+{
+    m_startPages->Options_Click();
+}
+
+void MDIForm1::local_Click()
+{
+    m_startPages->local_Click();
 }
 
 QString MDIForm1::feedbackAddress()

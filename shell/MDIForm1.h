@@ -22,6 +22,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QToolBar;
+class StartPages;
 class StatusBar;
 class WebBrowser;
 class form1;
@@ -124,14 +125,8 @@ public:
     QCheckBox *Check1, *Check2, *Check3, *Check4, *Check5, *Check6;
     QPushButton *Command7; // "&Save"
     QPushButton *Command6; // "&Close"
-    QLineEdit *additionalSiteBox(int i) const;
-    QCheckBox *additionalSiteCheck(int i) const;
-    // The load sequence's steps that open the additional pages and the category start pages.
-    void LoadExtras();
-    void LoadSites();
+    // Forwards to the StartPages part, which handles these items.
     void ShowAddSites_Click();
-    void Command7_Click();
-    void Command6_Click();
     void Options_Click();
     void local_Click();
 
@@ -222,7 +217,6 @@ private:
     void createToolbar1();
     void connectHandlers();
     void connectCategoryHandlers();
-    void buildAdditionalSites();
     void pickSite(SiteDirectoryId directory);
     void traySequence();
     void restoreSequence();
@@ -230,4 +224,5 @@ private:
 
     bool m_centred = false;
     QList<QAction *> m_windowList;
+    StartPages *m_startPages = nullptr; // a child of this window
 };

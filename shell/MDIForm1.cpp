@@ -1,6 +1,7 @@
 #include "MDIForm1.h"
 
 #include "App.h"
+#include "CategoryToolbarHost.h"
 #include "CoolBar.h"
 #include "CreateObject.h"
 #include "HandleTable.h"
@@ -139,6 +140,7 @@ MDIForm1::MDIForm1()
 
     connectHandlers();
     connectCategoryHandlers();
+    m_toolbarHost = new CategoryToolbarHost(*this);
     new OutsidePrograms(*this);
     m_startPages = new StartPages(*this);
 }
@@ -438,7 +440,7 @@ QAction *MDIForm1::tb2Button(int n) const
 
 void MDIForm1::Form_Load()
 {
-    createToolbar1(); // the form's controls exist before its load step runs
+    m_toolbarHost->createToolbar1(); // the form's controls exist before its load step runs
     MDIForm_Load();
 }
 
@@ -452,8 +454,8 @@ void MDIForm1::MDIForm_Load()
     });
     if (!isLoaded()) // the user ended the program at the question
         return;
-    resumeNext([&] { readToolbarCaptions(); });                                          // 3
-    resumeNext([&] { addToolbarItems(); });                                              // 4
+    resumeNext([&] { m_toolbarHost->readToolbarCaptions(); });                           // 3
+    resumeNext([&] { m_toolbarHost->addToolbarItems(); });                               // 4
     resumeNext([&] { StatusBar1->setPanelText(1, u"Loading initial WWW pages..."_s); }); // 5
     resumeNext([&] { additems(); });                                                     // 6
     resumeNext([&] { m_startPages->LoadExtras(); });                                     // 7
@@ -886,8 +888,6 @@ void MDIForm1::connectCategoryHandlers()
     connect(finance, &QComboBox::activated, this, &MDIForm1::finance_Click);
     connect(tools, &QComboBox::activated, this, &MDIForm1::Tools_Click);
     connect(Command3, &QPushButton::clicked, this, &MDIForm1::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &MDIForm1::Command4_Click);
-    connect(Pointy, &QAction::triggered, this, &MDIForm1::Pointy_Click);
 }
 
 void MDIForm1::ShowAddSites_Click()
@@ -903,6 +903,16 @@ void MDIForm1::Options_Click()
 void MDIForm1::local_Click()
 {
     m_startPages->local_Click();
+}
+
+void MDIForm1::Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift, float &x, float &y)
+{
+    m_toolbarHost->Toolbar1_ItemSelect(ItemID, Button, Shift, x, y);
+}
+
+QString MDIForm1::pointersPage()
+{
+    return CategoryToolbarHost::pointersPage();
 }
 
 QString MDIForm1::feedbackAddress()

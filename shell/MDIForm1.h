@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class CategoryToolbarHost;
 class CoolBar;
 class PictureBox;
 class QAction;
@@ -130,16 +131,8 @@ public:
     void Options_Click();
     void local_Click();
 
-    // --- Category toolbar and pointers page ---
-    // The load sequence's fill step: reads the six captions, then adds the eight items.
-    void readToolbarCaptions();
-    void addToolbarItems();
-    // The captions of items 1 to 6 as the fill step read them.
-    QString toolbarCaptions[6];
-    // The page of the product's own site that both pointers commands open.
+    // --- Category toolbar and pointers page (the CategoryToolbarHost part) ---
     static QString pointersPage();
-    void Command4_Click();
-    void Pointy_Click();
 
     // --- Outside programs (the OutsidePrograms part handles their items) ---
     static QString feedbackAddress();
@@ -196,8 +189,8 @@ public:
     void TileH_Click();
     void tilev_Click();
     void mainhide_Click();
+    // Forwards to the CategoryToolbarHost part.
     void Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift, float &x, float &y);
-    void Toolbar1_MouseDown(QString &ItemID, short &Button, short &Shift, float &x, float &y);
     // While set, replaces what Toolbar1_ItemSelect does (tests watch the control's events).
     std::function<void(QString &ItemID, short &Button, short &Shift, float &x, float &y)>
         toolbar1ItemSelect;
@@ -214,7 +207,6 @@ private:
     void buildMenus();
     void buildStrip();
     void buildCoolBar();
-    void createToolbar1();
     void connectHandlers();
     void connectCategoryHandlers();
     void pickSite(SiteDirectoryId directory);
@@ -224,5 +216,7 @@ private:
 
     bool m_centred = false;
     QList<QAction *> m_windowList;
-    StartPages *m_startPages = nullptr; // a child of this window
+    // The parts, children of this window.
+    CategoryToolbarHost *m_toolbarHost = nullptr;
+    StartPages *m_startPages = nullptr;
 };

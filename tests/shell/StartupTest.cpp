@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "CategoryTable.h"
+#include "CategoryToolbarHost.h"
 #include "CoolBar.h"
 #include "HandleTable.h"
 #include "MsgBox.h"
@@ -102,7 +103,9 @@ TEST_F(StartupTest, LoadSequenceRunsInOrderAndEndsInTheTray)
     EXPECT_TRUE(seen[2].band4Visible) << "band 4 is hidden after the start pages";
     EXPECT_FALSE(seen[2].icon);
     EXPECT_FALSE(main->Toolbar1);
-    EXPECT_EQ(main->toolbarCaptions[0], CategoryTable::byItem(1)->defaultCaption.toString())
+    const auto *host = main->findChild<CategoryToolbarHost *>();
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->toolbarCaptions[0], CategoryTable::byItem(1)->defaultCaption.toString())
         << "the captions are read";
     EXPECT_TRUE(main->Tool.isHeld());
 

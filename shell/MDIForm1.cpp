@@ -15,6 +15,7 @@
 #include "SiteDirectories.h"
 #include "StartPages.h"
 #include "StatusBar.h"
+#include "Tray.h"
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "basDosShell.h"
@@ -141,6 +142,7 @@ MDIForm1::MDIForm1()
     connectHandlers();
     connectCategoryHandlers();
     m_toolbarHost = new CategoryToolbarHost(*this);
+    m_tray = new Tray(*this);
     new OutsidePrograms(*this);
     m_startPages = new StartPages(*this);
 }
@@ -323,10 +325,6 @@ void MDIForm1::buildCoolBar()
 
 void MDIForm1::connectHandlers()
 {
-    connect(pichook, &PictureBox::MouseMove, this, &MDIForm1::Pichook_MouseMove);
-    connect(Down, &QAction::triggered, this, &MDIForm1::Down_Click);
-    connect(RestoreM, &QAction::triggered, this, &MDIForm1::RestoreM_Click);
-    connect(mnuMain, &QAction::triggered, this, &MDIForm1::mnuMain_Click);
     connect(exit, &QAction::triggered, this, &MDIForm1::Exit_Click);
 
     connect(tb2, &QToolBar::actionTriggered, this,
@@ -461,7 +459,7 @@ void MDIForm1::MDIForm_Load()
     resumeNext([&] { m_startPages->LoadExtras(); });                                     // 7
     resumeNext([&] { m_startPages->LoadSites(); });                                      // 8
     resumeNext([&] { CoolBar1->setBandVisible(4, false); });                             // 9
-    traySequence();                                                                      // 10
+    m_tray->traySequence();                                                              // 10
 }
 
 void MDIForm1::prevy()
@@ -474,80 +472,14 @@ void MDIForm1::prevy()
     resumeNext([] { App::End(); });
 }
 
-void MDIForm1::traySequence()
+void MDIForm1::Pichook_MouseMove(int Button, int Shift, float X, float Y)
 {
-    resumeNext([&] { Hide(); });
-    resumeNext([&] { mnuBar->menuAction()->setVisible(true); });
-    resumeNext([&] {
-        TrayIcon.cbSize = sizeof(NOTIFYICONDATA);
-        TrayIcon.hWnd = HandleTable::hWnd(pichook);
-        TrayIcon.uID = 1;
-        TrayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-        TrayIcon.uCallbackMessage = WM_MOUSEMOVE;
-        TrayIcon.hIcon = HandleTable::hIcon(windowIcon());
-        static const char tip[] = "K Z R - by Morlanth";
-        std::memset(TrayIcon.szTip, ' ', sizeof TrayIcon.szTip);
-        std::memcpy(TrayIcon.szTip, tip, sizeof tip); // with its NUL
-    });
-    resumeNext([&] { Shell_NotifyIconA(NIM_ADD, &TrayIcon); });
-    resumeNext([&] { Hide(); });
-    resumeNext([] { App::setTaskVisible(false); });
-}
-
-void MDIForm1::Down_Click()
-{
-    traySequence();
-}
-
-void MDIForm1::restoreSequence()
-{
-    resumeNext([&] {
-        TrayIcon.cbSize = sizeof(NOTIFYICONDATA);
-        TrayIcon.hWnd = HandleTable::hWnd(pichook);
-        TrayIcon.uID = 1;
-    });
-    resumeNext([&] { Shell_NotifyIconA(NIM_DELETE, &TrayIcon); });
-    resumeNext([&] {
-        Show();
-        // Brought to the front, as a window restored from the tray is expected to be.
-        raise();
-        activateWindow();
-    });
-    resumeNext([&] { mnuBar->menuAction()->setVisible(false); });
-    // The taskbar entry stays off.
-}
-
-void MDIForm1::Pichook_MouseMove(int, int, float X, float)
-{
-    // The shell reports the icon's mouse message in place of the pointer's x position.
-    trayMessage = int(std::lround(X / App::TwipsPerPixelX()));
-    if (trayBusy)
-        return; // dropped, not queued
-    trayBusy = true;
-    switch (trayMessage) {
-    case WM_LBUTTONDOWN:
-        break;
-    case WM_LBUTTONDBLCLK:
-        restoreSequence();
-        break;
-    case WM_RBUTTONUP:
-        resumeNext([&] { popupMenu(mnuBar); });
-        break;
-    default:
-        break;
-    }
-    trayBusy = false;
+    m_tray->Pichook_MouseMove(Button, Shift, X, Y);
 }
 
 void MDIForm1::RestoreM_Click()
 {
-    restoreSequence();
-}
-
-void MDIForm1::mnuMain_Click()
-{
-    restoreSequence();
-    basDosShell::ExitProgram(Name());
+    m_tray->RestoreM_Click();
 }
 
 void MDIForm1::Exit_Click()

@@ -25,6 +25,7 @@ class QPushButton;
 class QToolBar;
 class StartPages;
 class StatusBar;
+class Tray;
 class WebBrowser;
 class form1;
 namespace ole {
@@ -92,10 +93,8 @@ public:
     QList<QIcon> imlIcons; // tb2's seven pictures
     QMdiArea *mdiArea;     // the child area
 
-    // The tray record and the tray callback state.
+    // The tray record, written by the Tray part.
     NOTIFYICONDATA TrayIcon{};
-    int trayMessage = 0;
-    bool trayBusy = false;
 
     // --- Category windows ---
     // Each is created by the first command that touches it and kept until shutdown; one the
@@ -163,10 +162,9 @@ public:
     // --- Handlers of this window ---
     void MDIForm_Load();
     void prevy();
-    void Down_Click();
+    // Forward to the Tray part.
     void Pichook_MouseMove(int Button, int Shift, float X, float Y);
     void RestoreM_Click();
-    void mnuMain_Click();
     void Exit_Click();
     void MDIForm_QueryUnload(int &Cancel, int UnloadMode);
     void MDIForm_Unload(int &Cancel);
@@ -210,8 +208,6 @@ private:
     void connectHandlers();
     void connectCategoryHandlers();
     void pickSite(SiteDirectoryId directory);
-    void traySequence();
-    void restoreSequence();
     void fillWindowList();
 
     bool m_centred = false;
@@ -219,4 +215,5 @@ private:
     // The parts, children of this window.
     CategoryToolbarHost *m_toolbarHost = nullptr;
     StartPages *m_startPages = nullptr;
+    Tray *m_tray = nullptr;
 };

@@ -108,7 +108,6 @@ MDIForm1::MDIForm1()
     setWindowTitle(u"Korzane"_s);
     setWindowIcon(Pictures::mainIcon());
     resize(twipsSize(9285, 8160));
-    popupMenu = [](QMenu *menu) { menu->exec(QCursor::pos()); };
 
     buildMenus();
 

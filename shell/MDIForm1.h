@@ -156,9 +156,6 @@ public:
     // The key of tb2's button n (1 to 7).
     QAction *tb2Button(int n) const;
 
-    // Opens a pop-up menu at the pointer; tests replace it.
-    std::function<void(QMenu *)> popupMenu;
-
     // --- Handlers of this window ---
     void MDIForm_Load();
     void prevy();

@@ -84,7 +84,7 @@ void Tray::Pichook_MouseMove(int, int, float X, float)
         restoreSequence();
         break;
     case WM_RBUTTONUP:
-        resumeNext([&] { m_main.popupMenu(m_main.mnuBar); });
+        resumeNext([&] { m_main.PopupMenu(m_main.mnuBar); });
         break;
     default:
         break;

@@ -70,7 +70,6 @@ const QString DatabaseLookup::PageTextQuery =
 
 DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     : QObject(&main)
-    , beep([] { Beep(); })
     , m_main(main)
     , m_frame(main.Frame1)
 {
@@ -283,5 +282,5 @@ void DatabaseLookup::command2_Click()
 
 void DatabaseLookup::Frame1_Click()
 {
-    beep();
+    Beep();
 }

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class MDIForm1;
 class QLabel;
 class QLineEdit;
@@ -33,9 +31,6 @@ public:
     QPushButton *Command1;
     QPushButton *Command2;
     QLabel *Label1;
-
-    // The system beep; tests replace it.
-    std::function<void()> beep;
 
     // Database menu.
     void sdb_Click();

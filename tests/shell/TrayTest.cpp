@@ -19,11 +19,16 @@ protected:
         main = loadMain();
         tray = main->findChild<Tray *>();
         ASSERT_TRUE(tray);
-        main->popupMenu = [this](QMenu *menu) {
+        Form::setPopupMenuRunnerForTesting([this](QMenu *menu) {
             popups << menu;
             if (duringPopup)
                 duringPopup();
-        };
+        });
+    }
+    void TearDown() override
+    {
+        Form::setPopupMenuRunnerForTesting({});
+        ShellFixture::TearDown();
     }
     void click(std::uint32_t message) { NotifyIcon::simulate(main->TrayIcon.hWnd, 1, message); }
 

@@ -118,13 +118,8 @@ void CategoryToolbarHost::addToolbarItems()
     addItem(QString(), QString(), QString());
 }
 
-void CategoryToolbarHost::Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift,
-                                              float &x, float &y)
+void CategoryToolbarHost::Toolbar1_ItemSelect(QString &ItemID, short &, short &, float &, float &)
 {
-    if (m_main.toolbar1ItemSelect) {
-        m_main.toolbar1ItemSelect(ItemID, Button, Shift, x, y);
-        return;
-    }
     const Category *category = CategoryTable::byKey(ItemID);
     if (!category)
         return;

@@ -186,9 +186,6 @@ public:
     void mainhide_Click();
     // Forwards to the CategoryToolbarHost part.
     void Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift, float &x, float &y);
-    // While set, replaces what Toolbar1_ItemSelect does (tests watch the control's events).
-    std::function<void(QString &ItemID, short &Button, short &Shift, float &x, float &y)>
-        toolbar1ItemSelect;
 
 protected:
     void Form_Load() override;

@@ -3,6 +3,7 @@
 #include "CategoryTable.h"
 #include "ControlRegistration.h"
 #include "Toolbar1Component.h"
+#include "form1.h"
 
 #include <ClassRegistry.h>
 #include <HostedControl.h>
@@ -63,16 +64,15 @@ TEST_F(Toolbar1Hosting, ItemSelectReachesTheWindowsHandler)
     registerControl();
     MDIForm1 *main = loadMain();
     ASSERT_TRUE(main->Toolbar1);
-    QStringList seen;
-    main->toolbar1ItemSelect = [&](QString &ItemID, short &Button, short &, float &x, float &) {
-        seen << QStringLiteral("%1 %2 %3").arg(ItemID).arg(Button).arg(x);
-    };
+    // The first item the load sequence added opens its category's window.
+    FormHolder<form1> &category = main->categoryWindow(CategoryTable::byItem(1)->window);
+    ASSERT_FALSE(category.isHeld());
     QWidget *window = main->Toolbar1->window();
     window->show();
     QTest::mousePress(window, Qt::LeftButton, {}, QPoint(40, 20));
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, 20));
-    // The first item the load sequence added.
-    EXPECT_EQ(seen, QStringList{QStringLiteral("%1 1 25").arg(CategoryTable::byItem(1)->key)});
+    ASSERT_TRUE(category.isHeld());
+    EXPECT_EQ(main->ActiveForm(), category.peek());
 }
 
 TEST_F(Toolbar1Hosting, ToolbarGoesWithTheMainWindow)

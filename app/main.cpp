@@ -1,7 +1,5 @@
 #include "ControlRegistration.h"
-#include "DatabaseLookup.h"
-#include "MDIForm1.h"
-#include "PersonalDetails.h"
+#include "MainWindowParts.h"
 #include "ProgramStart.h"
 #include "WebEngineSetup.h"
 
@@ -25,11 +23,7 @@ int main(int argc, char **argv)
     QApplication::setFont(designed);
     // Without the control the main window still loads, only without its toolbar.
     ControlRegistration::registerToolbar(QCoreApplication::applicationDirPath(), nullptr);
-    DatabaseLookup::install();
-    PersonalDetails::install();
-    MDIForm1::registerCategoryToolbarStep();
-    MDIForm1::registerSiteDirectoryStep();
-    MDIForm1::registerStartPageSteps();
+    MainWindowParts::install();
     ProgramStart::begin();
     return app.exec();
 }

@@ -1,18 +1,21 @@
 #include "MDIForm1.h"
 
 #include "App.h"
+#include "CategoryToolbarHost.h"
 #include "CoolBar.h"
 #include "CreateObject.h"
 #include "HandleTable.h"
 #include "HostedControl.h"
-#include "LoadSteps.h"
 #include "MsgBox.h"
+#include "OutsidePrograms.h"
 #include "PictureBox.h"
 #include "Pictures.h"
 #include "ResumeNext.h"
 #include "RuntimeError.h"
 #include "SiteDirectories.h"
+#include "StartPages.h"
 #include "StatusBar.h"
+#include "Tray.h"
 #include "Twips.h"
 #include "WebBrowser.h"
 #include "basDosShell.h"
@@ -105,7 +108,6 @@ MDIForm1::MDIForm1()
     setWindowTitle(u"Korzane"_s);
     setWindowIcon(Pictures::mainIcon());
     resize(twipsSize(9285, 8160));
-    popupMenu = [](QMenu *menu) { menu->exec(QCursor::pos()); };
 
     buildMenus();
 
@@ -138,8 +140,10 @@ MDIForm1::MDIForm1()
 
     connectHandlers();
     connectCategoryHandlers();
-    connectOutsideHandlers();
-    buildAdditionalSites();
+    m_toolbarHost = new CategoryToolbarHost(*this);
+    m_tray = new Tray(*this);
+    new OutsidePrograms(*this);
+    m_startPages = new StartPages(*this);
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -320,10 +324,6 @@ void MDIForm1::buildCoolBar()
 
 void MDIForm1::connectHandlers()
 {
-    connect(pichook, &PictureBox::MouseMove, this, &MDIForm1::Pichook_MouseMove);
-    connect(Down, &QAction::triggered, this, &MDIForm1::Down_Click);
-    connect(RestoreM, &QAction::triggered, this, &MDIForm1::RestoreM_Click);
-    connect(mnuMain, &QAction::triggered, this, &MDIForm1::mnuMain_Click);
     connect(exit, &QAction::triggered, this, &MDIForm1::Exit_Click);
 
     connect(tb2, &QToolBar::actionTriggered, this,
@@ -437,12 +437,11 @@ QAction *MDIForm1::tb2Button(int n) const
 
 void MDIForm1::Form_Load()
 {
-    createToolbar1(); // the form's controls exist before its load step runs
+    m_toolbarHost->createToolbar1(); // the form's controls exist before its load step runs
     MDIForm_Load();
 }
 
-// The load sequence. Its order lives here and only here; the steps of other parts are looked
-// up in LoadSteps. Each step runs with errors ignored: a failing one is skipped.
+// The load sequence, in order. Each step runs with errors ignored: a failing one is skipped.
 void MDIForm1::MDIForm_Load()
 {
     resumeNext([&] { CoolBar1->setBandVisible(3, false); }); // 1
@@ -450,16 +449,16 @@ void MDIForm1::MDIForm_Load()
         if (App::PrevInstance())
             prevy();
     });
-    if (!isLoaded())
-        return; // the user ended the program at the question
-    resumeNext([&] { LoadSteps::run(LoadStep::ReadCaptions, *this); });                  // 3
-    resumeNext([&] { LoadSteps::run(LoadStep::AddToolbarItems, *this); });               // 4
+    if (!isLoaded()) // the user ended the program at the question
+        return;
+    resumeNext([&] { m_toolbarHost->readToolbarCaptions(); });                           // 3
+    resumeNext([&] { m_toolbarHost->addToolbarItems(); });                               // 4
     resumeNext([&] { StatusBar1->setPanelText(1, u"Loading initial WWW pages..."_s); }); // 5
-    resumeNext([&] { LoadSteps::run(LoadStep::AddItems, *this); });                      // 6
-    resumeNext([&] { LoadSteps::run(LoadStep::LoadExtras, *this); });                    // 7
-    resumeNext([&] { LoadSteps::run(LoadStep::LoadSites, *this); });                     // 8
+    resumeNext([&] { additems(); });                                                     // 6
+    resumeNext([&] { m_startPages->LoadExtras(); });                                     // 7
+    resumeNext([&] { m_startPages->LoadSites(); });                                      // 8
     resumeNext([&] { CoolBar1->setBandVisible(4, false); });                             // 9
-    traySequence();                                                                      // 10
+    m_tray->traySequence();                                                              // 10
 }
 
 void MDIForm1::prevy()
@@ -472,80 +471,14 @@ void MDIForm1::prevy()
     resumeNext([] { App::End(); });
 }
 
-void MDIForm1::traySequence()
+void MDIForm1::Pichook_MouseMove(int Button, int Shift, float X, float Y)
 {
-    resumeNext([&] { Hide(); });
-    resumeNext([&] { mnuBar->menuAction()->setVisible(true); });
-    resumeNext([&] {
-        TrayIcon.cbSize = sizeof(NOTIFYICONDATA);
-        TrayIcon.hWnd = HandleTable::hWnd(pichook);
-        TrayIcon.uID = 1;
-        TrayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-        TrayIcon.uCallbackMessage = WM_MOUSEMOVE;
-        TrayIcon.hIcon = HandleTable::hIcon(windowIcon());
-        static const char tip[] = "K Z R - by Morlanth";
-        std::memset(TrayIcon.szTip, ' ', sizeof TrayIcon.szTip);
-        std::memcpy(TrayIcon.szTip, tip, sizeof tip); // with its NUL
-    });
-    resumeNext([&] { Shell_NotifyIconA(NIM_ADD, &TrayIcon); });
-    resumeNext([&] { Hide(); });
-    resumeNext([] { App::setTaskVisible(false); });
-}
-
-void MDIForm1::Down_Click()
-{
-    traySequence();
-}
-
-void MDIForm1::restoreSequence()
-{
-    resumeNext([&] {
-        TrayIcon.cbSize = sizeof(NOTIFYICONDATA);
-        TrayIcon.hWnd = HandleTable::hWnd(pichook);
-        TrayIcon.uID = 1;
-    });
-    resumeNext([&] { Shell_NotifyIconA(NIM_DELETE, &TrayIcon); });
-    resumeNext([&] {
-        Show();
-        // Brought to the front, as a window restored from the tray is expected to be.
-        raise();
-        activateWindow();
-    });
-    resumeNext([&] { mnuBar->menuAction()->setVisible(false); });
-    // The taskbar entry stays off.
-}
-
-void MDIForm1::Pichook_MouseMove(int, int, float X, float)
-{
-    // The shell reports the icon's mouse message in place of the pointer's x position.
-    trayMessage = int(std::lround(X / App::TwipsPerPixelX()));
-    if (trayBusy)
-        return; // dropped, not queued
-    trayBusy = true;
-    switch (trayMessage) {
-    case WM_LBUTTONDOWN:
-        break;
-    case WM_LBUTTONDBLCLK:
-        restoreSequence();
-        break;
-    case WM_RBUTTONUP:
-        resumeNext([&] { popupMenu(mnuBar); });
-        break;
-    default:
-        break;
-    }
-    trayBusy = false;
+    m_tray->Pichook_MouseMove(Button, Shift, X, Y);
 }
 
 void MDIForm1::RestoreM_Click()
 {
-    restoreSequence();
-}
-
-void MDIForm1::mnuMain_Click()
-{
-    restoreSequence();
-    basDosShell::ExitProgram(Name());
+    m_tray->RestoreM_Click();
 }
 
 void MDIForm1::Exit_Click()
@@ -874,11 +807,6 @@ QComboBox *MDIForm1::siteDirectoryBox(SiteDirectoryId directory) const
     throw rt::RuntimeError(rt::ErrInvalidProcedureCall);
 }
 
-void MDIForm1::registerSiteDirectoryStep()
-{
-    LoadSteps::set(LoadStep::AddItems, [](MDIForm1 &main) { main.additems(); });
-}
-
 void MDIForm1::connectCategoryHandlers()
 {
     // Only a pick from the list is a click. The box's own rule that finished typing (Enter,
@@ -891,8 +819,41 @@ void MDIForm1::connectCategoryHandlers()
     connect(finance, &QComboBox::activated, this, &MDIForm1::finance_Click);
     connect(tools, &QComboBox::activated, this, &MDIForm1::Tools_Click);
     connect(Command3, &QPushButton::clicked, this, &MDIForm1::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &MDIForm1::Command4_Click);
-    connect(Pointy, &QAction::triggered, this, &MDIForm1::Pointy_Click);
+}
+
+void MDIForm1::ShowAddSites_Click()
+{
+    m_startPages->ShowAddSites_Click();
+}
+
+void MDIForm1::Options_Click()
+{
+    m_startPages->Options_Click();
+}
+
+void MDIForm1::local_Click()
+{
+    m_startPages->local_Click();
+}
+
+void MDIForm1::Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift, float &x, float &y)
+{
+    m_toolbarHost->Toolbar1_ItemSelect(ItemID, Button, Shift, x, y);
+}
+
+QString MDIForm1::pointersPage()
+{
+    return CategoryToolbarHost::pointersPage();
+}
+
+QString MDIForm1::feedbackAddress()
+{
+    return OutsidePrograms::feedbackAddress();
+}
+
+QString MDIForm1::helpPage()
+{
+    return OutsidePrograms::helpPage();
 }
 
 void MDIForm1::additems()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class CategoryToolbarHost;
 class CoolBar;
 class PictureBox;
 class QAction;
@@ -22,7 +23,9 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QToolBar;
+class StartPages;
 class StatusBar;
+class Tray;
 class WebBrowser;
 class form1;
 namespace ole {
@@ -90,10 +93,8 @@ public:
     QList<QIcon> imlIcons; // tb2's seven pictures
     QMdiArea *mdiArea;     // the child area
 
-    // The tray record and the tray callback state.
+    // The tray record, written by the Tray part.
     NOTIFYICONDATA TrayIcon{};
-    int trayMessage = 0;
-    bool trayBusy = false;
 
     // --- Category windows ---
     // Each is created by the first command that touches it and kept until shutdown; one the
@@ -111,7 +112,6 @@ public:
     // --- Site directories ---
     QComboBox *siteDirectoryBox(SiteDirectoryId directory) const;
     // The load sequence's step that fills the three lists.
-    static void registerSiteDirectoryStep();
     void additems();
     void sites_Click();
     void finance_Click();
@@ -125,45 +125,17 @@ public:
     QCheckBox *Check1, *Check2, *Check3, *Check4, *Check5, *Check6;
     QPushButton *Command7; // "&Save"
     QPushButton *Command6; // "&Close"
-    QLineEdit *additionalSiteBox(int i) const;
-    QCheckBox *additionalSiteCheck(int i) const;
-    // The load sequence's steps that open the additional pages and the category start pages.
-    static void registerStartPageSteps();
-    void LoadExtras();
-    void LoadSites();
+    // Forwards to the StartPages part, which handles these items.
     void ShowAddSites_Click();
-    void Command7_Click();
-    void Command6_Click();
     void Options_Click();
     void local_Click();
 
-    // --- Category toolbar and pointers page ---
-    // The load sequence's fill step: reads the six captions, then adds the eight items.
-    static void registerCategoryToolbarStep();
-    void readToolbarCaptions();
-    void addToolbarItems();
-    // The captions of items 1 to 6 as the fill step read them.
-    QString toolbarCaptions[6];
-    // The page of the product's own site that both pointers commands open.
+    // --- Category toolbar and pointers page (the CategoryToolbarHost part) ---
     static QString pointersPage();
-    void Command4_Click();
-    void Pointy_Click();
 
-    // --- Outside programs, mail, intranet dialog, about and help ---
+    // --- Outside programs (the OutsidePrograms part handles their items) ---
     static QString feedbackAddress();
     static QString helpPage();
-    void mnFTP_Click();
-    void mnZip_Click();
-    void IntraOpt_Click();
-    void Word_Click();
-    void Spread_Click();
-    void RunMail_Click();
-    void sendMail_Click();
-    void helpmo_Click();
-    void EmailUs_Click();
-    void Feedback_Click();
-    void About_Click();
-    void Aboutit_Click();
 
     // --- Services for the other parts ---
     // A new browser child window in the child area, loaded, not yet shown; it opens maximised.
@@ -184,16 +156,12 @@ public:
     // The key of tb2's button n (1 to 7).
     QAction *tb2Button(int n) const;
 
-    // Opens a pop-up menu at the pointer; tests replace it.
-    std::function<void(QMenu *)> popupMenu;
-
     // --- Handlers of this window ---
     void MDIForm_Load();
     void prevy();
-    void Down_Click();
+    // Forward to the Tray part.
     void Pichook_MouseMove(int Button, int Shift, float X, float Y);
     void RestoreM_Click();
-    void mnuMain_Click();
     void Exit_Click();
     void MDIForm_QueryUnload(int &Cancel, int UnloadMode);
     void MDIForm_Unload(int &Cancel);
@@ -216,10 +184,8 @@ public:
     void TileH_Click();
     void tilev_Click();
     void mainhide_Click();
+    // Forwards to the CategoryToolbarHost part.
     void Toolbar1_ItemSelect(QString &ItemID, short &Button, short &Shift, float &x, float &y);
-    void Toolbar1_MouseDown(QString &ItemID, short &Button, short &Shift, float &x, float &y);
-    // While set, replaces what Toolbar1_ItemSelect does (tests watch the control's events).
-    std::function<void(QString &ItemID, short &Button, short &Shift, float &x, float &y)> toolbar1ItemSelect;
 
 protected:
     void Form_Load() override;
@@ -233,16 +199,15 @@ private:
     void buildMenus();
     void buildStrip();
     void buildCoolBar();
-    void createToolbar1();
     void connectHandlers();
     void connectCategoryHandlers();
-    void connectOutsideHandlers();
-    void buildAdditionalSites();
     void pickSite(SiteDirectoryId directory);
-    void traySequence();
-    void restoreSequence();
     void fillWindowList();
 
     bool m_centred = false;
     QList<QAction *> m_windowList;
+    // The parts, children of this window.
+    CategoryToolbarHost *m_toolbarHost = nullptr;
+    StartPages *m_startPages = nullptr;
+    Tray *m_tray = nullptr;
 };

@@ -1,3 +1,5 @@
+#include "OutsidePrograms.h"
+
 #include "Form5.h"
 #include "HandleTable.h"
 #include "MDIForm1.h"
@@ -31,7 +33,7 @@ void startStored(const QString &key)
 }
 
 // The shell's answer is not looked at: a link nothing can open simply does nothing.
-void openMailLink(MDIForm1 *owner, const QString &link)
+void openMailLink(QWidget *owner, const QString &link)
 {
     resumeNext([&] {
         ShellExecuteA(HandleTable::hWnd(owner), QString(), link, QString(), u"c:\\"_s,
@@ -41,99 +43,104 @@ void openMailLink(MDIForm1 *owner, const QString &link)
 
 } // namespace
 
-QString MDIForm1::feedbackAddress()
+QString OutsidePrograms::feedbackAddress()
 {
     return u"feedback@morlanth.example"_s;
 }
 
-QString MDIForm1::helpPage()
+QString OutsidePrograms::helpPage()
 {
     return u"http://www.morlanth.example/help.html"_s;
 }
 
-void MDIForm1::connectOutsideHandlers()
+OutsidePrograms::OutsidePrograms(MDIForm1 &main)
+    : QObject(&main)
+    , m_main(main)
 {
-    connect(mnFTP, &QAction::triggered, this, &MDIForm1::mnFTP_Click);
-    connect(mnZip, &QAction::triggered, this, &MDIForm1::mnZip_Click);
-    connect(IntraOpt, &QAction::triggered, this, &MDIForm1::IntraOpt_Click);
-    connect(Word, &QAction::triggered, this, &MDIForm1::Word_Click);
-    connect(Spread, &QAction::triggered, this, &MDIForm1::Spread_Click);
-    connect(RunMail, &QAction::triggered, this, &MDIForm1::RunMail_Click);
-    connect(sendMail, &QAction::triggered, this, &MDIForm1::sendMail_Click);
-    connect(HelpMO, &QAction::triggered, this, &MDIForm1::helpmo_Click);
-    connect(EmailUs, &QAction::triggered, this, &MDIForm1::EmailUs_Click);
-    connect(Feedback, &QAction::triggered, this, &MDIForm1::Feedback_Click);
-    connect(About, &QAction::triggered, this, &MDIForm1::About_Click);
-    connect(Aboutit, &QAction::triggered, this, &MDIForm1::Aboutit_Click);
+    setObjectName(u"OutsidePrograms"_s);
+    const MDIForm1 &m = main;
+    connect(m.mnFTP, &QAction::triggered, this, &OutsidePrograms::mnFTP_Click);
+    connect(m.mnZip, &QAction::triggered, this, &OutsidePrograms::mnZip_Click);
+    connect(m.IntraOpt, &QAction::triggered, this, &OutsidePrograms::IntraOpt_Click);
+    connect(m.Word, &QAction::triggered, this, &OutsidePrograms::Word_Click);
+    connect(m.Spread, &QAction::triggered, this, &OutsidePrograms::Spread_Click);
+    connect(m.RunMail, &QAction::triggered, this, &OutsidePrograms::RunMail_Click);
+    connect(m.sendMail, &QAction::triggered, this, &OutsidePrograms::sendMail_Click);
+    connect(m.HelpMO, &QAction::triggered, this, &OutsidePrograms::helpmo_Click);
+    connect(m.EmailUs, &QAction::triggered, this, &OutsidePrograms::EmailUs_Click);
+    connect(m.Feedback, &QAction::triggered, this, &OutsidePrograms::Feedback_Click);
+    connect(m.About, &QAction::triggered, this, &OutsidePrograms::About_Click);
+    connect(m.Aboutit, &QAction::triggered, this, &OutsidePrograms::Aboutit_Click);
 }
 
-void MDIForm1::mnFTP_Click()
+void OutsidePrograms::mnFTP_Click()
 {
     resumeNext([&] {
-        setStatusText(u"From the Surfing/Options menu, specify the path for your FTP program..."_s);
+        m_main.setStatusText(
+            u"From the Surfing/Options menu, specify the path for your FTP program..."_s);
     });
     startStored(u"ftp"_s);
 }
 
-void MDIForm1::mnZip_Click()
+void OutsidePrograms::mnZip_Click()
 {
     resumeNext([&] {
-        setStatusText(
+        m_main.setStatusText(
             u"From the Surfing/Options menu, specify the path for your UnZip program..."_s);
     });
     startStored(u"Zip"_s);
 }
 
-void MDIForm1::IntraOpt_Click()
+void OutsidePrograms::IntraOpt_Click()
 {
     resumeNext([] { Form5::holder()->Show(vbModeless); });
 }
 
-void MDIForm1::Word_Click()
+void OutsidePrograms::Word_Click()
 {
     startStored(u"Word"_s);
 }
 
-void MDIForm1::Spread_Click()
+void OutsidePrograms::Spread_Click()
 {
     startStored(u"Excel"_s);
 }
 
-void MDIForm1::RunMail_Click()
+void OutsidePrograms::RunMail_Click()
 {
-    openMailLink(this, u"mailto:@"_s);
+    openMailLink(&m_main, u"mailto:@"_s);
 }
 
-void MDIForm1::sendMail_Click()
+void OutsidePrograms::sendMail_Click()
 {
     RunMail_Click();
 }
 
-void MDIForm1::helpmo_Click()
+void OutsidePrograms::helpmo_Click()
 {
     resumeNext([] { MsgBox(u"You will be navigated to our help page."_s, vbOKOnly); });
-    resumeNext([&] { HelpMOW->Show(); });
-    resumeNext([&] { HelpMOW->Web1->Navigate(helpPage()); });
-    resumeNext([&] { HelpMOW->setCaption(u"KZR Help Page"_s); });
-    resumeNext([&] { HelpMOW->setWindowState(form1::vbMaximized); });
+    resumeNext([&] { m_main.HelpMOW->Show(); });
+    resumeNext([&] { m_main.HelpMOW->Web1->Navigate(helpPage()); });
+    resumeNext([&] { m_main.HelpMOW->setCaption(u"KZR Help Page"_s); });
+    resumeNext([&] { m_main.HelpMOW->setWindowState(form1::vbMaximized); });
 }
 
-void MDIForm1::EmailUs_Click()
+void OutsidePrograms::EmailUs_Click()
 {
-    openMailLink(this, u"mailto:"_s + feedbackAddress());
+    openMailLink(&m_main, u"mailto:"_s + feedbackAddress());
 }
 
-void MDIForm1::Feedback_Click()
+void OutsidePrograms::Feedback_Click()
 {
     EmailUs_Click();
 }
 
-void MDIForm1::About_Click()
+void OutsidePrograms::About_Click()
 {
     resumeNext([] { frmAboutIt::holder()->Show(vbModeless); });
 }
 
-void MDIForm1::Aboutit_Click()
+void OutsidePrograms::Aboutit_Click()
 {
     About_Click();
 }

@@ -1,12 +1,11 @@
-// The main window's additional pages (band 4), category start pages, Settings dialog and
-// Open Local File.
+#include "StartPages.h"
+
 #include "MDIForm1.h"
 
 #include "CheckSwitch.h"
 #include "CommonDialog.h"
 #include "CoolBar.h"
 #include "Form2.h"
-#include "LoadSteps.h"
 #include "ResumeNext.h"
 #include "RuntimeError.h"
 #include "SettingsStore.h"
@@ -44,8 +43,12 @@ constexpr BandPlace BoxPlaces[6] = {{360, 480},  {360, 840},  {360, 1200},
 
 } // namespace
 
-void MDIForm1::buildAdditionalSites()
+StartPages::StartPages(MDIForm1 &main)
+    : QObject(&main)
+    , m_main(main)
 {
+    setObjectName(u"StartPages"_s);
+    QGroupBox *Frame2 = main.Frame2;
     auto *note =
         new QLabel(u"Not recommended unless you have a high-speed Inernet connection."_s, Frame2);
     QPalette blue = note->palette();
@@ -53,8 +56,10 @@ void MDIForm1::buildAdditionalSites()
     note->setPalette(blue);
     note->setGeometry(twipsRect(2040, 240, 5655, 255));
 
-    QLineEdit **boxes[6] = {&Site1, &Site2, &Site3, &Site4, &Site5, &Site6};
-    QCheckBox **checks[6] = {&Check1, &Check2, &Check3, &Check4, &Check5, &Check6};
+    QLineEdit **boxes[6] = {&main.Site1, &main.Site2, &main.Site3,
+                            &main.Site4, &main.Site5, &main.Site6};
+    QCheckBox **checks[6] = {&main.Check1, &main.Check2, &main.Check3,
+                             &main.Check4, &main.Check5, &main.Check6};
     for (int i = 0; i < 6; ++i) {
         const BandPlace &place = BoxPlaces[i];
         auto *box = new QLineEdit(Frame2);
@@ -72,41 +77,37 @@ void MDIForm1::buildAdditionalSites()
         check->setCheckState(Qt::Checked); // ticked at design
         *checks[i] = check;
     }
-    Command7 = new QPushButton(u"&Save"_s, Frame2);
-    Command7->setGeometry(twipsRect(3360, 1560, 855, 375));
-    Command6 = new QPushButton(u"&Close"_s, Frame2);
-    Command6->setGeometry(twipsRect(4440, 1560, 855, 375));
+    main.Command7 = new QPushButton(u"&Save"_s, Frame2);
+    main.Command7->setGeometry(twipsRect(3360, 1560, 855, 375));
+    main.Command6 = new QPushButton(u"&Close"_s, Frame2);
+    main.Command6->setGeometry(twipsRect(4440, 1560, 855, 375));
 
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(ShowAddSites, &QAction::triggered, this, [this] { ShowAddSites_Click(); });
-    connect(Options, &QAction::triggered, this, [this] { Options_Click(); });
-    connect(local, &QAction::triggered, this, [this] { local_Click(); });
+    connect(main.Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(main.Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(main.ShowAddSites, &QAction::triggered, this, [this] { ShowAddSites_Click(); });
+    connect(main.Options, &QAction::triggered, this, [this] { Options_Click(); });
+    connect(main.local, &QAction::triggered, this, [this] { local_Click(); });
 }
 
-QLineEdit *MDIForm1::additionalSiteBox(int i) const
+QLineEdit *StartPages::additionalSiteBox(int i) const
 {
-    QLineEdit *const boxes[6] = {Site1, Site2, Site3, Site4, Site5, Site6};
+    QLineEdit *const boxes[6] = {m_main.Site1, m_main.Site2, m_main.Site3,
+                                 m_main.Site4, m_main.Site5, m_main.Site6};
     if (i < 1 || i > 6)
         throw rt::RuntimeError(rt::ErrSubscriptOutOfRange);
     return boxes[i - 1];
 }
 
-QCheckBox *MDIForm1::additionalSiteCheck(int i) const
+QCheckBox *StartPages::additionalSiteCheck(int i) const
 {
-    QCheckBox *const checks[6] = {Check1, Check2, Check3, Check4, Check5, Check6};
+    QCheckBox *const checks[6] = {m_main.Check1, m_main.Check2, m_main.Check3,
+                                  m_main.Check4, m_main.Check5, m_main.Check6};
     if (i < 1 || i > 6)
         throw rt::RuntimeError(rt::ErrSubscriptOutOfRange);
     return checks[i - 1];
 }
 
-void MDIForm1::registerStartPageSteps()
-{
-    LoadSteps::set(LoadStep::LoadExtras, [](MDIForm1 &main) { main.LoadExtras(); });
-    LoadSteps::set(LoadStep::LoadSites, [](MDIForm1 &main) { main.LoadSites(); });
-}
-
-void MDIForm1::LoadExtras()
+void StartPages::LoadExtras()
 {
     for (int i = 1; i <= 6; ++i) {
         resumeNext([&] {
@@ -134,14 +135,14 @@ void MDIForm1::LoadExtras()
                 throw rt::RuntimeError(rt::ErrObjectNotSet);
             return window;
         };
-        resumeNext([&] { window = createForm1(); });
+        resumeNext([&] { window = m_main.createForm1(); });
         resumeNext([&] { reach()->Show(); });
         resumeNext([&] { reach()->Web1->Navigate(additionalSiteBox(i)->text()); });
         resumeNext([&] { reach()->setWindowState(form1::vbMaximized); });
     }
 }
 
-void MDIForm1::LoadSites()
+void StartPages::LoadSites()
 {
     for (const Category *c : CategoryTable::inStartOrder()) {
         const StartPageRow &row = *c->startPageRow;
@@ -150,7 +151,7 @@ void MDIForm1::LoadSites()
         resumeNext([&] { ticked = CheckSwitch::value(Form2::holder()->checkBox(row)) == 1; });
         if (!ticked)
             continue;
-        FormHolder<form1> &window = categoryWindow(c->window);
+        FormHolder<form1> &window = m_main.categoryWindow(c->window);
         bool builtIn = false;
         resumeNext([&] { window->Show(); });
         resumeNext([&] {
@@ -160,21 +161,21 @@ void MDIForm1::LoadSites()
         });
         resumeNext([&] { window->setCaption(c->windowCaption.toString()); });
         if (c->window == CategoryWindow::News && builtIn)
-            resumeNext([&] { rez(); });
+            resumeNext([&] { m_main.rez(); });
     }
 }
 
-void MDIForm1::ShowAddSites_Click()
+void StartPages::ShowAddSites_Click()
 {
-    resumeNext([&] { CoolBar1->setBandVisible(AdditionalSitesBand, true); });
+    resumeNext([&] { m_main.CoolBar1->setBandVisible(AdditionalSitesBand, true); });
 }
 
-void MDIForm1::Command6_Click()
+void StartPages::Command6_Click()
 {
-    resumeNext([&] { CoolBar1->setBandVisible(AdditionalSitesBand, false); });
+    resumeNext([&] { m_main.CoolBar1->setBandVisible(AdditionalSitesBand, false); });
 }
 
-void MDIForm1::Command7_Click()
+void StartPages::Command7_Click()
 {
     for (int i = 1; i <= 6; ++i)
         resumeNext([&] {
@@ -186,16 +187,16 @@ void MDIForm1::Command7_Click()
             SaveSetting(SettingsApp, BandSection, AddressKeys[i - 1].toString(),
                         additionalSiteBox(i)->text());
         });
-    resumeNext([&] { CoolBar1->setBandVisible(AdditionalSitesBand, false); });
+    resumeNext([&] { m_main.CoolBar1->setBandVisible(AdditionalSitesBand, false); });
 }
 
-void MDIForm1::Options_Click()
+void StartPages::Options_Click()
 {
     resumeNext([] { Form2::open(); });
 }
 
-void MDIForm1::local_Click()
+void StartPages::local_Click()
 {
     resumeNext([] { Form2::holder()->CD1->ShowOpen(); });
-    resumeNext([&] { text1->setEditText(Form2::holder()->CD1->FileName); });
+    resumeNext([&] { m_main.text1->setEditText(Form2::holder()->CD1->FileName); });
 }

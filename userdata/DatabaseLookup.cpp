@@ -70,7 +70,6 @@ const QString DatabaseLookup::PageTextQuery =
 
 DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     : QObject(&main)
-    , beep([] { Beep(); })
     , m_main(main)
     , m_frame(main.Frame1)
 {
@@ -153,17 +152,6 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     connect(Command1, &QPushButton::clicked, this, &DatabaseLookup::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &DatabaseLookup::command2_Click);
     frame->installEventFilter(this);
-}
-
-void DatabaseLookup::install()
-{
-    // Wraps the factory installed before, so the other parts' hooks run too.
-    kzr::MDIForm1.setFactory([previous = kzr::MDIForm1.factory()] {
-        ::MDIForm1 *main = previous();
-        new DatabaseLookup(*main);
-        return main;
-    });
-    installWebInputWait();
 }
 
 bool DatabaseLookup::eventFilter(QObject *watched, QEvent *event)
@@ -294,5 +282,5 @@ void DatabaseLookup::command2_Click()
 
 void DatabaseLookup::Frame1_Click()
 {
-    beep();
+    Beep();
 }

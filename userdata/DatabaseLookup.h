@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class MDIForm1;
 class QLabel;
 class QLineEdit;
@@ -21,9 +19,6 @@ class DatabaseLookup : public QObject
 public:
     explicit DatabaseLookup(MDIForm1 &main);
 
-    // Every main window made from now on gets its page databases.
-    static void install();
-
     // The record-set queries of the two files.
     static const QString BookmarkQuery;
     static const QString PageTextQuery;
@@ -36,9 +31,6 @@ public:
     QPushButton *Command1;
     QPushButton *Command2;
     QLabel *Label1;
-
-    // The system beep; tests replace it.
-    std::function<void()> beep;
 
     // Database menu.
     void sdb_Click();

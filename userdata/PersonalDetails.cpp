@@ -5,7 +5,6 @@
 #include "MDIForm1.h"
 #include "ResumeNext.h"
 #include "SendKeys.h"
-#include "WebInputWait.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -52,17 +51,6 @@ PersonalDetails::PersonalDetails(MDIForm1 &main)
     };
     for (const auto &[action, handler] : typing)
         connect(action, &QAction::triggered, this, handler, Qt::QueuedConnection);
-}
-
-void PersonalDetails::install()
-{
-    // Wraps the factory installed before, so the other parts' hooks run too.
-    kzr::MDIForm1.setFactory([previous = kzr::MDIForm1.factory()] {
-        ::MDIForm1 *main = previous();
-        new PersonalDetails(*main);
-        return main;
-    });
-    installWebInputWait();
 }
 
 void PersonalDetails::personal_Click()

@@ -13,9 +13,6 @@ class PersonalDetails : public QObject
 public:
     explicit PersonalDetails(MDIForm1 &main);
 
-    // Every main window made from now on gets the Personal menu's handlers.
-    static void install();
-
     // Surfing menu.
     void personal_Click();
     void Show_Click();

@@ -1,10 +1,10 @@
 // Starts like kzr, presses OK on the start-up screen at once, and prints monotonic-clock
-// marks: "MARK loaded <ns>" at the end of the load sequence, "MARK pages <ns>" once every page
-// of KZR_BENCH_PAGES (separated by '|') has finished loading.
+// marks: "MARK loaded <ns>" once the load sequence has run and the pages of KZR_BENCH_PAGES
+// (separated by '|') are opened, "MARK pages <ns>" once every one has finished loading.
 #include "GlobalForms.h"
-#include "LoadSteps.h"
 #include "MDIForm1.h"
 #include "ProgramStart.h"
+#include "SettingsStore.h"
 #include "WebBrowser.h"
 #include "WebEngineSetup.h"
 #include "form1.h"
@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 long long nowNs()
@@ -37,10 +39,13 @@ int main(int argc, char **argv)
 
     const QStringList pages =
         qEnvironmentVariable("KZR_BENCH_PAGES").split(u'|', Qt::SkipEmptyParts);
+    // The category start pages are the user's; the probe opens its own pages instead.
+    for (int n = 1; n <= 6; ++n)
+        SaveSetting(u"moKZR3"_s, u"Startup"_s, u"c"_s + QString::number(n), u"0"_s);
     int loaded = 0;
-    LoadSteps::set(LoadStep::LoadSites, [&pages, &loaded](MDIForm1 &main) {
+    auto openPages = [&pages, &loaded] {
         for (const QString &page : pages) {
-            form1 *child = main.createForm1();
+            form1 *child = kzr::MDIForm1->createForm1();
             child->Show();
             QObject::connect(child->Web1, &WebBrowser::ProgressChange, child->Web1,
                              [&loaded, &pages, done = false](int p, int max) mutable {
@@ -52,11 +57,12 @@ int main(int argc, char **argv)
                              });
             child->Web1->Navigate(page);
         }
-    });
+    };
 
     ProgramStart::begin();
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [&openPages] {
         kzr::splash->Command1_Click();
+        openPages();
         mark("loaded");
     });
     return app.exec();

@@ -3,10 +3,20 @@
 #include "Forms.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
+
+namespace {
+std::function<void(QMenu *)> &popupMenuRunner()
+{
+    static std::function<void(QMenu *)> runner;
+    return runner;
+}
+} // namespace
 
 Form::Form(QWidget *self, const QString &name)
     : m_self(self)
@@ -17,6 +27,19 @@ Form::Form(QWidget *self, const QString &name)
 Form::~Form()
 {
     Forms::remove(this);
+}
+
+void Form::PopupMenu(QMenu *menu)
+{
+    if (popupMenuRunner())
+        popupMenuRunner()(menu);
+    else
+        menu->exec(QCursor::pos());
+}
+
+void Form::setPopupMenuRunnerForTesting(std::function<void(QMenu *)> runner)
+{
+    popupMenuRunner() = std::move(runner);
 }
 
 QWidget *Form::frame() const

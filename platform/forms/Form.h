@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QCloseEvent;
+class QMenu;
 class QWidget;
 
 // Reasons a form is asked to close, as its QueryUnload handler receives them.
@@ -48,6 +51,10 @@ public:
     // the window from Forms, hides it and destroys it once control is back in the event loop.
     // Returns false when cancelled.
     bool Unload(int unloadMode = vbFormCode);
+    // Opens menu as a pop-up at the pointer and returns once it is closed.
+    void PopupMenu(QMenu *menu);
+    // Pop-ups opened from now on call runner instead; an empty one opens them again.
+    static void setPopupMenuRunnerForTesting(std::function<void(QMenu *)> runner);
 
 protected:
     Form(QWidget *self, const QString &name);

@@ -43,8 +43,6 @@ public:
     bool isHeld() const { return m_form && m_form->isLoaded(); }
     void release() { m_form.clear(); }
     void setFactory(Factory factory) { m_factory = std::move(factory); }
-    // The current factory, so an installer can wrap it rather than replace it.
-    const Factory &factory() const { return m_factory; }
 
 private:
     QPointer<T> m_form;

@@ -5,7 +5,12 @@
 
 namespace {
 int g_pointer = vbDefault;
+std::function<void()> &beepForTesting()
+{
+    static std::function<void()> sound;
+    return sound;
 }
+} // namespace
 
 void Screen::setMousePointer(int pointer)
 {
@@ -26,5 +31,13 @@ int Screen::MousePointer()
 
 void Beep()
 {
-    QApplication::beep();
+    if (beepForTesting())
+        beepForTesting()();
+    else
+        QApplication::beep();
+}
+
+void setBeepForTesting(std::function<void()> sound)
+{
+    beepForTesting() = std::move(sound);
 }

@@ -11,5 +11,9 @@ public:
     static int MousePointer();
 };
 
+#include <functional>
+
 // Sounds the desktop's beep.
 void Beep();
+// Beeps made from now on call sound instead; an empty one gives the desktop's beep back.
+void setBeepForTesting(std::function<void()> sound);

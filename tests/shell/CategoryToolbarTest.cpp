@@ -58,7 +58,6 @@ protected:
         ASSERT_EQ(ole::registerServer(QStringLiteral(STRIMLET_LIBRARY), &error), S_OK)
             << qPrintable(error);
         App::setPath(QStringLiteral(KZR_PROGRAM_DIR));
-        MDIForm1::registerCategoryToolbarStep();
     }
     void TearDown() override
     {

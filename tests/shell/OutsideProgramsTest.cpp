@@ -205,6 +205,9 @@ TEST_F(OutsidePrograms, IntranetBrowseButtonsFillTheirBoxFromTheSettingsPicker)
     {
         ~Restore() { CommonDialog::setRunnerForTesting({}); }
     } restore;
+    // The load sequence read the start pages through the Settings dialog; closed, the picker
+    // has to load it again.
+    Form2::holder()->Command1_Click();
     m_main->IntraOpt->trigger();
     Form5 *dialog = Form5::holder().peek();
     ASSERT_NE(dialog, nullptr);

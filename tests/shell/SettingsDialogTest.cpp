@@ -51,6 +51,7 @@ QCheckBox *check(Form2 *dialog, int n)
 class SettingsDialog : public ShellFixture
 {
 protected:
+    SettingsDialog() { m_firstStart = true; }
     void TearDown() override
     {
         CommonDialog::setRunnerForTesting({});

@@ -4,9 +4,9 @@
 #include "FakeWebBackend.h"
 #include "Form.h"
 #include "Forms.h"
-#include "LoadSteps.h"
 #include "MDIForm1.h"
 #include "NotifyIcon.h"
+#include "SettingsStore.h"
 #include "TestConfigHome.h"
 #include "WebBrowser.h"
 #include "basDosShell.h"
@@ -14,11 +14,13 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
-// A fresh configuration folder, the process's end turned into a count, no load steps of other
-// parts, browsers on the fake engine, and every window gone afterwards.
+// A fresh configuration folder where no category start page is ticked (unless a fixture asks
+// for the first-start state), the process's end turned into a count, browsers on the fake
+// engine, and every window gone afterwards.
 class ShellFixture : public ::testing::Test
 {
 protected:
@@ -29,7 +31,8 @@ protected:
         App::setTaskVisible(true);
         App::setEndHandlerForTesting([this] { ++ends; });
         basDosShell::ShuttingDown = false;
-        LoadSteps::clearForTesting();
+        if (!m_firstStart)
+            untickStartPages();
         // Browsers on the engine-less fake: pages "load" at once and the test drives them.
         WebBrowser::setBackendFactoryForTesting(
             [](QWidget *parent) { return new FakeWebBackend(parent); });
@@ -49,15 +52,28 @@ protected:
         EXPECT_EQ(NotifyIcon::count(), 0) << "a tray icon outlived the test that added it";
         App::setEndHandlerForTesting({});
         App::resetInstanceForTesting();
-        LoadSteps::clearForTesting();
         WebBrowser::setBackendFactoryForTesting({});
         m_home.reset();
     }
 
+    // The store as the user leaves it after unticking every row of the Settings dialog.
+    static void untickStartPages()
+    {
+        for (int n = 1; n <= 6; ++n)
+            SaveSetting(QStringLiteral("moKZR3"), QStringLiteral("Startup"),
+                        QStringLiteral("c") + QString::number(n), QStringLiteral("0"));
+    }
+
+    // Set by a fixture's constructor: the store stays empty, as on the first start.
+    bool m_firstStart = false;
+
     // The main window, loaded: its load sequence has run and it sits in the tray.
-    MDIForm1 *loadMain()
+    // beforeLoad sees the window made and not yet loaded.
+    MDIForm1 *loadMain(const std::function<void(MDIForm1 &)> &beforeLoad = {})
     {
         m_main = new MDIForm1;
+        if (beforeLoad)
+            beforeLoad(*m_main);
         m_main->Load();
         return m_main;
     }

@@ -51,7 +51,6 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        MDIForm1::registerSiteDirectoryStep();
         main = loadMain();
         main->RestoreM_Click();
     }
@@ -232,7 +231,6 @@ protected:
         ShellFixture::SetUp();
         WebBrowser::setBackendFactoryForTesting({});
         qunsetenv("KZR_FAKE_WEB");
-        MDIForm1::registerSiteDirectoryStep();
         main = loadMain();
         main->RestoreM_Click();
     }

@@ -41,22 +41,12 @@ QString stored(const QString &section, const QString &key)
     return GetSetting(u"moKZR3"_s, section, key, u"<absent>"_s);
 }
 
-void untickAllStartPages()
-{
-    for (int n = 1; n <= 6; ++n)
-        store(u"Startup"_s, u"c"_s + QString::number(n), u"0"_s);
-}
-
 } // namespace
 
 class StartPages : public ShellFixture
 {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        MDIForm1::registerStartPageSteps();
-    }
+    StartPages() { m_firstStart = true; }
     void TearDown() override
     {
         CommonDialog::setRunnerForTesting({});
@@ -138,7 +128,7 @@ TEST_F(StartPages, StoredRowsOpenTheirTextUnchangedAndUntickedRowsCreateNoWindow
 
 TEST_F(StartPages, TickedAdditionalPagesOpenInWindowsOfTheirOwnEvenWhenEmpty)
 {
-    untickAllStartPages();
+    untickStartPages();
     store(u"Startup1"_s, u"c1"_s, u"1"_s);
     store(u"Startup1"_s, u"sone"_s, u"http://127.0.0.1/one"_s);
     store(u"Startup1"_s, u"stwo"_s, u"http://127.0.0.1/two"_s); // not ticked
@@ -165,7 +155,7 @@ TEST_F(StartPages, TickedAdditionalPagesOpenInWindowsOfTheirOwnEvenWhenEmpty)
 
 TEST_F(StartPages, BandCloseKeepsEditsUnsavedAndSaveStoresWithoutOpeningAnything)
 {
-    untickAllStartPages();
+    untickStartPages();
     MDIForm1 *main = loadMain();
     main->RestoreM_Click();
     ASSERT_EQ(main->childForms().size(), 0);
@@ -197,7 +187,7 @@ TEST_F(StartPages, BandCloseKeepsEditsUnsavedAndSaveStoresWithoutOpeningAnything
 
 TEST_F(StartPages, BandCloseAndSaveKeepTheActiveChild)
 {
-    untickAllStartPages();
+    untickStartPages();
     MDIForm1 *main = loadMain();
     main->RestoreM_Click();
     main->activateWindow();
@@ -222,7 +212,7 @@ TEST_F(StartPages, BandCloseAndSaveKeepTheActiveChild)
 
 TEST_F(StartPages, OptionsShowsTheInstanceTheStartStepCreated)
 {
-    untickAllStartPages();
+    untickStartPages();
     MDIForm1 *main = loadMain();
     Form2 *held = Form2::holder().peek();
     ASSERT_TRUE(held);
@@ -241,7 +231,7 @@ TEST_F(StartPages, OptionsShowsTheInstanceTheStartStepCreated)
 
 TEST_F(StartPages, OpenLocalFilePutsThePickedPathIntoTheAddressBoxAndNavigatesNothing)
 {
-    untickAllStartPages();
+    untickStartPages();
     MDIForm1 *main = loadMain();
     main->RestoreM_Click();
     main->NewWin_Click();

@@ -1,22 +1,28 @@
 #include "ShellFixture.h"
 
+#include "CategoryTable.h"
+#include "CategoryToolbarHost.h"
 #include "CoolBar.h"
 #include "HandleTable.h"
 #include "MsgBox.h"
 #include "PictureBox.h"
-#include "RuntimeError.h"
+#include "SettingsStore.h"
 #include "StatusBar.h"
 #include "Twips.h"
 #include "form1.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLockFile>
+#include <QMdiArea>
 #include <QMenu>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+// What the window looked like when a step of the load sequence made its mark.
 struct StepSeen
 {
     QString step;
@@ -25,30 +31,55 @@ struct StepSeen
     QString status;
     bool icon;
 };
+
+// Calls onAdded when the watched widget gets a child, such as the child area a new window.
+class ChildAddedWatch : public QObject
+{
+public:
+    ChildAddedWatch(QObject *watched, std::function<void()> onAdded)
+        : QObject(watched)
+        , m_onAdded(std::move(onAdded))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            m_onAdded();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onAdded;
+};
 } // namespace
 
 class StartupTest : public ShellFixture
 {
 protected:
-    // Every supplied step records what the window looked like when it ran.
-    void recordSteps()
+    // Records the marks the steps leave: the first site entry, the first additional page's
+    // address, the start page's window.
+    MDIForm1 *loadMainRecordingSteps()
     {
-        const std::pair<LoadStep, QString> steps[] = {{LoadStep::ReadCaptions, u"captions"_s},
-                                                      {LoadStep::AddToolbarItems, u"toolbar"_s},
-                                                      {LoadStep::AddItems, u"additems"_s},
-                                                      {LoadStep::LoadExtras, u"LoadExtras"_s},
-                                                      {LoadStep::LoadSites, u"LoadSites"_s}};
-        for (const auto &[step, name] : steps) {
-            LoadSteps::set(step, [this, name = name](MDIForm1 &m) {
-                seen.push_back({name, m.bandVisible(3), m.bandVisible(4),
+        return loadMain([this](MDIForm1 &m) {
+            auto note = [this, &m](const QString &step) {
+                seen.push_back({step, m.bandVisible(3), m.bandVisible(4),
                                 m.StatusBar1->panelText(1),
                                 NotifyIcon::contains(m.TrayIcon.hWnd, 1)});
-                if (name == u"toolbar"_s)
-                    throw rt::RuntimeError(rt::ErrObjectNotSet); // a failing step
-                if (name == u"LoadSites"_s)
-                    m.createForm1()->Show(); // start pages open visible windows
+            };
+            QObject::connect(m.sites->model(), &QAbstractItemModel::rowsInserted, &m, [note, this] {
+                if (seen.empty() || seen.back().step != u"additems"_s)
+                    note(u"additems"_s);
             });
-        }
+            QObject::connect(m.Site1, &QLineEdit::textChanged, &m,
+                             [note] { note(u"LoadExtras"_s); });
+            new ChildAddedWatch(m.mdiArea->viewport(), [note, this] {
+                if (seen.empty() || seen.back().step != u"LoadSites"_s)
+                    note(u"LoadSites"_s);
+            });
+        });
     }
 
     std::vector<StepSeen> seen;
@@ -56,21 +87,27 @@ protected:
 
 TEST_F(StartupTest, LoadSequenceRunsInOrderAndEndsInTheTray)
 {
-    recordSteps();
-    MDIForm1 *main = loadMain();
+    SaveSetting(u"moKZR3"_s, u"Startup1"_s, u"sone"_s, u"http://127.0.0.1/extra"_s);
+    SaveSetting(u"moKZR3"_s, u"Startup"_s, u"c2"_s, u"1"_s);
+    // No toolbar control is registered here: the toolbar step fails.
+    MDIForm1 *main = loadMainRecordingSteps();
 
     std::vector<QString> order;
     for (const StepSeen &s : seen)
         order.push_back(s.step);
-    EXPECT_EQ(order, (std::vector<QString>{u"captions"_s, u"toolbar"_s, u"additems"_s,
-                                           u"LoadExtras"_s, u"LoadSites"_s}))
+    EXPECT_EQ(order, (std::vector<QString>{u"additems"_s, u"LoadExtras"_s, u"LoadSites"_s}))
         << "a failing step must not stop the sequence";
-    ASSERT_EQ(seen.size(), 5u);
+    ASSERT_EQ(seen.size(), 3u);
     EXPECT_FALSE(seen[0].band3Visible);
-    EXPECT_TRUE(seen[0].status.isEmpty()) << "the status note comes after the toolbar";
-    EXPECT_EQ(seen[2].status, u"Loading initial WWW pages..."_s);
-    EXPECT_TRUE(seen[4].band4Visible) << "band 4 is hidden after the start pages";
-    EXPECT_FALSE(seen[4].icon);
+    EXPECT_EQ(seen[0].status, u"Loading initial WWW pages..."_s);
+    EXPECT_TRUE(seen[2].band4Visible) << "band 4 is hidden after the start pages";
+    EXPECT_FALSE(seen[2].icon);
+    EXPECT_FALSE(main->Toolbar1);
+    const auto *host = main->findChild<CategoryToolbarHost *>();
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->toolbarCaptions[0], CategoryTable::byItem(1)->defaultCaption.toString())
+        << "the captions are read";
+    EXPECT_TRUE(main->Tool.isHeld());
 
     EXPECT_FALSE(main->bandVisible(4));
     EXPECT_FALSE(main->bandVisible(3));
@@ -78,7 +115,6 @@ TEST_F(StartupTest, LoadSequenceRunsInOrderAndEndsInTheTray)
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->mnuBar->menuAction()->isVisible());
     EXPECT_FALSE(App::TaskVisible());
-    EXPECT_EQ(main->StatusBar1->panelText(1), u"Loading initial WWW pages..."_s);
     EXPECT_EQ(NotifyIcon::tipOf(main->TrayIcon.hWnd, 1), u"K Z R - by Morlanth"_s);
     EXPECT_EQ(ends, 0);
 }
@@ -113,20 +149,20 @@ TEST_F(StartupTest, AlreadyRunningQuestionYesGoesOnNoEndsBeforeAnything)
         App::resetInstanceForTesting();
         ends = 0;
         seen.clear();
-        recordSteps();
+        untickStartPages();
 
         QList<MsgBoxRequest> asked;
         ScopedMsgBoxAnswerer answer([&](const MsgBoxRequest &r) {
             asked << r;
             return c.answer;
         });
-        QPointer<MDIForm1> main = loadMain();
+        QPointer<MDIForm1> main = loadMainRecordingSteps();
 
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked[0].prompt, u"KZR is already running, Do you want to continue ?"_s);
         EXPECT_EQ(asked[0].title, u"Already running"_s);
         EXPECT_EQ(asked[0].buttons, vbYesNo | vbCritical | vbDefaultButton2);
-        EXPECT_EQ(seen.size(), c.goesOn ? 5u : 0u);
+        EXPECT_EQ(seen.size(), c.goesOn ? 1u : 0u) << "only the site directories leave a mark";
         EXPECT_EQ(NotifyIcon::contains(main->TrayIcon.hWnd, 1), c.goesOn);
         EXPECT_EQ(main->isLoaded(), c.goesOn);
         EXPECT_EQ(ends > 0, !c.goesOn);

@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 
+#include "CategoryTable.h"
 #include "ControlRegistration.h"
 #include "Toolbar1Component.h"
+#include "form1.h"
 
 #include <ClassRegistry.h>
 #include <HostedControl.h>
@@ -39,8 +41,8 @@ TEST_F(Toolbar1Hosting, MainWindowMakesToolbar1FromTheClassIdentityWithItsStored
     EXPECT_EQ(window->width(), 7335 / 15);
     EXPECT_EQ(window->height(), 58);
 
-    // Loaded from the stored bag, and called only by member id.
-    EXPECT_EQ(main->Toolbar1->get(strimlet::DISPID_NumberItems).get().iVal, 0);
+    // Loaded from the stored bag, filled by the load sequence, and called only by member id.
+    EXPECT_EQ(main->Toolbar1->get(strimlet::DISPID_NumberItems).get().iVal, 8);
     EXPECT_EQ(ole::toText(main->Toolbar1->get(strimlet::DISPID_TextFont).get()),
               QStringLiteral("MS Sans Serif"));
     EXPECT_FLOAT_EQ(main->Toolbar1->get(strimlet::DISPID_TextSize).get().fltVal, 8.25f);
@@ -49,13 +51,12 @@ TEST_F(Toolbar1Hosting, MainWindowMakesToolbar1FromTheClassIdentityWithItsStored
     // The host keeps its own extent keys.
     ASSERT_TRUE(main->Toolbar1->bag().find(QStringLiteral("_extentx")));
     EXPECT_EQ(main->Toolbar1->bag().find(QStringLiteral("_extentx"))->get().lVal, 12938);
-    EXPECT_FALSE(main->Toolbar1->isDirty());
+    EXPECT_TRUE(main->Toolbar1->isDirty()) << "the added items changed it";
 
     main->Toolbar1->call(strimlet::DISPID_AddItem, {ole::Variant::text(QStringLiteral("News")),
-                                                      ole::Variant::text(QStringLiteral("news")),
-                                                      ole::Variant::text(QString())});
-    EXPECT_TRUE(main->Toolbar1->isDirty());
-    EXPECT_EQ(main->Toolbar1->get(strimlet::DISPID_NumberItems).get().iVal, 1);
+                                                    ole::Variant::text(QStringLiteral("news")),
+                                                    ole::Variant::text(QString())});
+    EXPECT_EQ(main->Toolbar1->get(strimlet::DISPID_NumberItems).get().iVal, 9);
 }
 
 TEST_F(Toolbar1Hosting, ItemSelectReachesTheWindowsHandler)
@@ -63,18 +64,15 @@ TEST_F(Toolbar1Hosting, ItemSelectReachesTheWindowsHandler)
     registerControl();
     MDIForm1 *main = loadMain();
     ASSERT_TRUE(main->Toolbar1);
-    main->Toolbar1->call(strimlet::DISPID_AddItem, {ole::Variant::text(QStringLiteral("News")),
-                                                      ole::Variant::text(QStringLiteral("news")),
-                                                      ole::Variant::text(QString())});
-    QStringList seen;
-    main->toolbar1ItemSelect = [&](QString &ItemID, short &Button, short &, float &x, float &) {
-        seen << QStringLiteral("%1 %2 %3").arg(ItemID).arg(Button).arg(x);
-    };
+    // The first item the load sequence added opens its category's window.
+    FormHolder<form1> &category = main->categoryWindow(CategoryTable::byItem(1)->window);
+    ASSERT_FALSE(category.isHeld());
     QWidget *window = main->Toolbar1->window();
     window->show();
     QTest::mousePress(window, Qt::LeftButton, {}, QPoint(40, 20));
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, 20));
-    EXPECT_EQ(seen, QStringList{QStringLiteral("news 1 25")});
+    ASSERT_TRUE(category.isHeld());
+    EXPECT_EQ(main->ActiveForm(), category.peek());
 }
 
 TEST_F(Toolbar1Hosting, ToolbarGoesWithTheMainWindow)

@@ -135,12 +135,7 @@ TEST_F(CaptionsOnTheHostedToolbar, OpenAndSaveRenameTheMainWindowsItems)
     // The program's one main window, reached by its name as the dialog reaches it.
     m_main = kzr::MDIForm1.get();
     ASSERT_TRUE(m_main && m_main->Toolbar1);
-    for (int n = 1; n <= 7; ++n) {
-        m_main->Toolbar1->call(strimlet::DISPID_AddItem, {ole::Variant::text(u"item %1"_s.arg(n)),
-                                                            ole::Variant::text(u"key%1"_s.arg(n)),
-                                                            ole::Variant::text(QString())});
-    }
-    EXPECT_EQ(itemText(strimlet::DISPID_ItemToolTip, 3), QString());
+    const QString seventh = itemText(strimlet::DISPID_ItemCaption, 7);
 
     m_main->Command3_Click();
     conf *dialog = conf::holder().peek();
@@ -148,7 +143,7 @@ TEST_F(CaptionsOnTheHostedToolbar, OpenAndSaveRenameTheMainWindowsItems)
     EXPECT_EQ(itemText(strimlet::DISPID_ItemCaption, 3), u"Utilities");
     EXPECT_EQ(itemText(strimlet::DISPID_ItemToolTip, 3), u"Utilities");
     EXPECT_EQ(itemText(strimlet::DISPID_ItemCaption, 6), u"Techo Fix");
-    EXPECT_EQ(itemText(strimlet::DISPID_ItemCaption, 7), u"item 7");
+    EXPECT_EQ(itemText(strimlet::DISPID_ItemCaption, 7), seventh) << "item 7 has no caption key";
 
     dialog->SITE1->setText(QString());
     dialog->Command2->click();

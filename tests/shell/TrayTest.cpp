@@ -3,6 +3,7 @@
 #include "CoolBar.h"
 #include "HandleTable.h"
 #include "TaskbarEntry.h"
+#include "Tray.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,15 +17,23 @@ protected:
     {
         ShellFixture::SetUp();
         main = loadMain();
-        main->popupMenu = [this](QMenu *menu) {
+        tray = main->findChild<Tray *>();
+        ASSERT_TRUE(tray);
+        Form::setPopupMenuRunnerForTesting([this](QMenu *menu) {
             popups << menu;
             if (duringPopup)
                 duringPopup();
-        };
+        });
+    }
+    void TearDown() override
+    {
+        Form::setPopupMenuRunnerForTesting({});
+        ShellFixture::TearDown();
     }
     void click(std::uint32_t message) { NotifyIcon::simulate(main->TrayIcon.hWnd, 1, message); }
 
     MDIForm1 *main = nullptr;
+    Tray *tray = nullptr;
     QList<QMenu *> popups;
     std::function<void()> duringPopup;
 };
@@ -34,7 +43,7 @@ TEST_F(TrayTest, OnlyDoubleClickRestoresAndOnlyRightReleaseOpensTheMenu)
     for (std::uint32_t message :
          {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, 0x207u}) {
         click(message);
-        EXPECT_EQ(main->trayMessage, int(message));
+        EXPECT_EQ(tray->trayMessage, int(message));
         EXPECT_FALSE(main->isVisible()) << message;
         EXPECT_TRUE(popups.isEmpty()) << message;
     }
@@ -56,10 +65,10 @@ TEST_F(TrayTest, EventsWhileTheMenuIsOpenAreDropped)
 {
     duringPopup = [this] { click(WM_LBUTTONDBLCLK); };
     click(WM_RBUTTONUP);
-    EXPECT_EQ(main->trayMessage, int(WM_LBUTTONDBLCLK)) << "the message is still decoded";
+    EXPECT_EQ(tray->trayMessage, int(WM_LBUTTONDBLCLK)) << "the message is still decoded";
     EXPECT_FALSE(main->isVisible()) << "the double-click during the menu was acted on";
     EXPECT_TRUE(iconPresent());
-    EXPECT_FALSE(main->trayBusy);
+    EXPECT_FALSE(tray->trayBusy);
     click(WM_LBUTTONDBLCLK);
     EXPECT_TRUE(main->isVisible());
 }
@@ -67,7 +76,7 @@ TEST_F(TrayTest, EventsWhileTheMenuIsOpenAreDropped)
 TEST_F(TrayTest, XIsDecodedToTheNearestMessage)
 {
     main->Pichook_MouseMove(0, 0, float(WM_LBUTTONDBLCLK * 15 - 7), 0);
-    EXPECT_EQ(main->trayMessage, int(WM_LBUTTONDBLCLK));
+    EXPECT_EQ(tray->trayMessage, int(WM_LBUTTONDBLCLK));
     EXPECT_TRUE(main->isVisible());
 }
 

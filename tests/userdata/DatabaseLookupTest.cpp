@@ -285,7 +285,11 @@ TEST_F(DatabaseLookupTest, BandShowHideClear)
 TEST_F(DatabaseLookupTest, FrameClickBeepsButItsControlsDoNot)
 {
     int beeps = 0;
-    lookup->beep = [&] { ++beeps; };
+    setBeepForTesting([&] { ++beeps; });
+    struct Restore
+    {
+        ~Restore() { setBeepForTesting({}); }
+    } restore;
     lookup->sdb_Click();
     QTest::mouseClick(main->Frame1, Qt::LeftButton, {}, QPoint(5, main->Frame1->height() - 5));
     EXPECT_EQ(beeps, 1);

@@ -4,9 +4,9 @@
 #include "FakeWebBackend.h"
 #include "Form.h"
 #include "Forms.h"
-#include "LoadSteps.h"
 #include "MDIForm1.h"
 #include "NotifyIcon.h"
+#include "SettingsStore.h"
 #include "WebBrowser.h"
 #include "form1.h"
 
@@ -27,7 +27,10 @@ void PageDatabaseFixture::SetUp()
     App::setPath(m_programDir->path());
     App::resetInstanceForTesting();
     App::setEndHandlerForTesting([] {});
-    LoadSteps::clearForTesting();
+    // No category start page opens: the tests open the pages they look at.
+    for (int n = 1; n <= 6; ++n)
+        SaveSetting(QStringLiteral("moKZR3"), QStringLiteral("Startup"),
+                    QStringLiteral("c") + QString::number(n), QStringLiteral("0"));
     if (m_fakeWeb)
         WebBrowser::setBackendFactoryForTesting(
             [](QWidget *parent) { return new FakeWebBackend(parent); });
@@ -56,7 +59,6 @@ void PageDatabaseFixture::TearDown()
     WebBrowser::setBackendFactoryForTesting({});
     App::setEndHandlerForTesting({});
     App::resetInstanceForTesting();
-    LoadSteps::clearForTesting();
     m_programDir.reset();
     m_home.reset();
 }

@@ -3,6 +3,7 @@
 #include "Form3.h"
 #include "GlobalForms.h"
 #include "MDIForm1.h"
+#include "MainWindowParts.h"
 #include "PersonalDetails.h"
 #include "SettingsStore.h"
 
@@ -287,15 +288,12 @@ TEST_F(PersonalDetailsTest, SaveThatCannotWriteGoesOnAndStillUnloads)
     EXPECT_EQ(stored(0), QStringLiteral("<absent>"));
 }
 
-TEST(PersonalDetailsInstall, ChainsWithTheOtherMainWindowHooks)
+TEST(MainWindowPartsAttach, GivesTheWindowEachOfItsParts)
 {
-    const auto restore = kzr::MDIForm1.factory();
-    DatabaseLookup::install();
-    PersonalDetails::install();
-    std::unique_ptr<MDIForm1> main(kzr::MDIForm1.factory()());
-    kzr::MDIForm1.setFactory(restore);
-    EXPECT_NE(main->findChild<DatabaseLookup *>(), nullptr);
-    EXPECT_NE(main->findChild<PersonalDetails *>(), nullptr);
+    auto main = std::make_unique<MDIForm1>();
+    MainWindowParts::attach(*main);
+    EXPECT_EQ(main->findChildren<DatabaseLookup *>().size(), 1);
+    EXPECT_EQ(main->findChildren<PersonalDetails *>().size(), 1);
 }
 
 } // namespace

@@ -90,13 +90,17 @@ void Recordset::runKeyQuery()
     std::optional<TextIndex::KeyQuery> narrowed =
         TextIndex::narrow(db, m_connection->path(), m_query, m_parameters);
     if (!narrowed)
-        narrowed = TextIndex::KeyQuery{m_query.tail(), m_parameters};
+        narrowed = TextIndex::KeyQuery{m_query.table(), m_query.tail(), m_parameters};
+    const bool joined = narrowed->source != m_query.table();
+    const QString rowid =
+        joined ? m_query.table() + QStringLiteral(".rowid") : QStringLiteral("rowid");
+    const QString selected = joined ? m_query.table() + QStringLiteral(".*") : m_query.selectList();
     // In a transaction nobody else can change the rows before they are reached, so their
     // values are read now, in the same pass, up to a bound on what is kept in memory.
     const bool prefetch = !sqlite3_get_autocommit(db);
-    Statement keys(db, QStringLiteral("SELECT rowid%1 FROM %2 %3")
-                           .arg(prefetch ? QStringLiteral(", ") + m_query.selectList() : QString(),
-                                m_query.table(), narrowed->where));
+    Statement keys(db, QStringLiteral("SELECT %1%2 FROM %3 %4")
+                           .arg(rowid, prefetch ? QStringLiteral(", ") + selected : QString(),
+                                narrowed->source, narrowed->where));
     for (int i = 0; i < narrowed->parameters.size(); ++i)
         keys.bind(i + 1, narrowed->parameters[i]);
     std::vector<qint64> found;

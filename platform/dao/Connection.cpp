@@ -26,7 +26,10 @@ Connection::Connection(const QString &path)
     const QByteArray name = QFile::encodeName(m_path);
     sqlite3 *db = nullptr;
     // The engine hands out a handle even when the open fails; it carries the error text.
-    const int rc = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection stays on the thread that opened it, so it needs no lock of its own: the
+    // lock taken on every call into the engine cost as much as reading a row.
+    const int rc = sqlite3_open_v2(name.constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     m_db.reset(db);
     if (rc != SQLITE_OK) {
         const QString text =

@@ -8,6 +8,9 @@ namespace dao {
 
 DBEngine::DBEngine()
 {
+    // The allocation statistics take a global lock on every allocation; nothing reads them.
+    // Refused (and harmless) when something in the process started the engine already.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     sqlite3_initialize();
 }
 

@@ -90,40 +90,60 @@ void Recordset::runKeyQuery()
     std::optional<TextIndex::KeyQuery> narrowed =
         TextIndex::narrow(db, m_connection->path(), m_query, m_parameters);
     if (!narrowed)
-        narrowed = TextIndex::KeyQuery{m_query.tail(), m_parameters};
+        narrowed = TextIndex::KeyQuery{m_query.table(), m_query.tail(), m_parameters};
+    const bool joined = narrowed->source != m_query.table();
+    const QString rowid =
+        joined ? m_query.table() + QStringLiteral(".rowid") : QStringLiteral("rowid");
+    const QString selected = joined ? m_query.table() + QStringLiteral(".*") : m_query.selectList();
     // In a transaction nobody else can change the rows before they are reached, so their
     // values are read now, in the same pass, up to a bound on what is kept in memory.
     const bool prefetch = !sqlite3_get_autocommit(db);
-    Statement keys(db, QStringLiteral("SELECT rowid%1 FROM %2 %3")
-                           .arg(prefetch ? QStringLiteral(", ") + m_query.selectList() : QString(),
-                                m_query.table(), narrowed->where));
+    Statement keys(db, QStringLiteral("SELECT %1%2 FROM %3 %4")
+                           .arg(rowid, prefetch ? QStringLiteral(", ") + selected : QString(),
+                                narrowed->source, narrowed->where));
     for (int i = 0; i < narrowed->parameters.size(); ++i)
         keys.bind(i + 1, narrowed->parameters[i]);
     std::vector<qint64> found;
-    std::unordered_map<qint64, PrefetchedRow> values;
+    std::vector<PrefetchedRow> rows;
+    std::vector<PrefetchedValue> values;
+    QByteArray bytes;
     qint64 budget = kPrefetchBytes;
     const int columns = prefetch ? keys.columnCount() - 1 : 0;
+    sqlite3_stmt *stmt = keys.handle();
     while (keys.step()) {
         const qint64 key = keys.columnInt64(0);
         found.push_back(key);
         if (budget <= 0 || columns != int(m_fields.size()) || columns > 64)
             continue;
-        PrefetchedRow row;
-        row.values.reserve(columns);
+        PrefetchedRow row{key, 0, values.size()};
         for (int i = 1; i <= columns; ++i) {
-            const int bytes = sqlite3_column_bytes(keys.handle(), i);
-            if (bytes > kLongValueBytes) {
-                row.deferred |= quint64(1) << (i - 1);
-                row.values << QVariant();
-                continue;
+            PrefetchedValue value;
+            value.kind = sqlite3_column_type(stmt, i);
+            if (value.kind == SQLITE_TEXT || value.kind == SQLITE_BLOB) {
+                const char *data =
+                    value.kind == SQLITE_TEXT
+                        ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))
+                        : static_cast<const char *>(sqlite3_column_blob(stmt, i));
+                const int size = sqlite3_column_bytes(stmt, i);
+                if (size > kLongValueBytes) {
+                    row.deferred |= quint64(1) << (i - 1);
+                } else {
+                    budget -= size;
+                    value.offset = bytes.size();
+                    value.bytes = size;
+                    bytes.append(data, size);
+                }
+            } else {
+                value.scalar = keys.column(i);
             }
-            budget -= bytes;
-            row.values << keys.column(i);
+            values.push_back(std::move(value));
         }
-        values.emplace(key, std::move(row));
+        rows.push_back(row);
     }
     m_keys = std::move(found);
-    m_prefetched = std::move(values);
+    m_prefetched = std::move(rows);
+    m_prefetchedValues = std::move(values);
+    m_prefetchedBytes = std::move(bytes);
     m_prefetchTransaction = m_connection->transactions();
     m_prefetchChanges = sqlite3_total_changes64(db);
     m_pos = 0;
@@ -139,8 +159,24 @@ const Recordset::PrefetchedRow *Recordset::prefetched() const
         m_connection->transactions() != m_prefetchTransaction ||
         sqlite3_total_changes64(db) != m_prefetchChanges)
         return nullptr;
-    const auto it = m_prefetched.find(m_keys[size_t(m_pos)]);
-    return it == m_prefetched.end() ? nullptr : &it->second;
+    const size_t at = size_t(m_pos);
+    if (at >= m_prefetched.size() || m_prefetched[at].key != m_keys[at])
+        return nullptr;
+    return &m_prefetched[at];
+}
+
+QVariant Recordset::prefetchedValue(const PrefetchedRow &row, int index) const
+{
+    const PrefetchedValue &value = m_prefetchedValues[row.firstValue + size_t(index)];
+    const char *data = m_prefetchedBytes.constData() + value.offset;
+    switch (value.kind) {
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(data, value.bytes));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(data, value.bytes));
+    default:
+        return value.scalar;
+    }
 }
 
 bool Recordset::BOF() const
@@ -350,6 +386,8 @@ void Recordset::Close()
 {
     dropPending();
     m_prefetched.clear();
+    m_prefetchedValues.clear();
+    m_prefetchedBytes.clear();
     m_fetch.reset();
     m_connection.reset();
 }
@@ -402,8 +440,16 @@ const QVariantList &Recordset::currentValues() const
     const qint64 key = m_keys[size_t(m_pos)];
     if (m_cacheValid && m_cachedKey == key)
         return m_cache;
-    if (const PrefetchedRow *row = prefetched(); row && !row->deferred)
-        return row->values;
+    if (const PrefetchedRow *row = prefetched(); row && !row->deferred) {
+        QVariantList values;
+        values.reserve(qsizetype(m_fields.size()));
+        for (int i = 0; i < int(m_fields.size()); ++i)
+            values << prefetchedValue(*row, i);
+        m_cache = std::move(values);
+        m_cachedKey = key;
+        m_cacheValid = true;
+        return m_cache;
+    }
     // The fetch statement is kept for the record set's life; reset on every way out, it
     // holds no read lock and no bound key between rows.
     const auto resetFetch = qScopeGuard([this] { m_fetch->reset(); });
@@ -429,7 +475,7 @@ QVariant Recordset::fieldValue(int index) const
         return m_buffer[index];
     if (hasCurrent()) {
         if (const PrefetchedRow *row = prefetched(); row && !(row->deferred >> index & 1))
-            return row->values[index];
+            return prefetchedValue(*row, index);
     }
     return currentValues()[index];
 }

@@ -9,7 +9,6 @@
 #include <QVariantList>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace dao {
@@ -69,11 +68,21 @@ private:
         int type;
     };
     enum class Pending { None, Adding, Editing };
+    // A value read with the keys. Text and bytes are kept as the engine gave them, in one
+    // block, and made into strings only when asked for: most are never read.
+    struct PrefetchedValue
+    {
+        int kind = 0;    // the engine's type code
+        QVariant scalar; // a number; null
+        qsizetype offset = 0;
+        qsizetype bytes = 0;
+    };
     // Long values (page texts) are left for when they are asked for.
     struct PrefetchedRow
     {
-        QVariantList values;
-        quint64 deferred = 0; // bit i: column i was not read
+        qint64 key = 0;
+        quint64 deferred = 0;  // bit i: column i was not read
+        size_t firstValue = 0; // in m_prefetchedValues
     };
 
     void checkOpen() const;
@@ -82,6 +91,7 @@ private:
     void dropPending();
     bool hasCurrent() const;
     const PrefetchedRow *prefetched() const;
+    QVariant prefetchedValue(const PrefetchedRow &row, int index) const;
     const QVariantList &currentValues() const;
 
     QString fieldName(int index) const;
@@ -107,7 +117,10 @@ private:
 
     // Inside a transaction the key query reads the rows' values too; they stay good while the
     // same transaction lasts and nothing is written through this connection.
-    std::unordered_map<qint64, PrefetchedRow> m_prefetched;
+    // In the order of the keys as read; a row moved since is read again.
+    std::vector<PrefetchedRow> m_prefetched;
+    std::vector<PrefetchedValue> m_prefetchedValues;
+    QByteArray m_prefetchedBytes;
     quint64 m_prefetchTransaction = 0;
     qint64 m_prefetchChanges = 0;
 

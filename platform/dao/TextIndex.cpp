@@ -143,10 +143,22 @@ std::optional<TextIndex::KeyQuery> TextIndex::narrow(sqlite3 *db, const QString 
     if (!match)
         return std::nullopt;
     const QString name = QueryText::quoteIdentifier(index.name());
-    return KeyQuery{
-        QStringLiteral("WHERE rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?2) AND %2 LIKE ?1")
-            .arg(name, tail.captured(1)),
-        {parameters[0], *match}};
+    const QString like = QStringLiteral("%1 LIKE ?1").arg(tail.captured(1));
+    if (query.selectList() != u'*') {
+        // Names in a list of columns could also be the index's: keep the table alone.
+        return KeyQuery{
+            query.table(),
+            QStringLiteral("WHERE rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?2) AND %2")
+                .arg(name, like),
+            {parameters[0], *match}};
+    }
+    // Driven from the index, in its (ascending) key order, each candidate looked up once:
+    // the list form first copies every key into a temporary tree.
+    return KeyQuery{QStringLiteral("(SELECT rowid AS kzr_key FROM %1 WHERE %1 MATCH ?2) CROSS "
+                                   "JOIN %2 ON %2.rowid = kzr_key")
+                        .arg(name, query.table()),
+                    QStringLiteral("WHERE ") + like,
+                    {parameters[0], *match}};
 }
 
 } // namespace dao

@@ -33,11 +33,15 @@ public:
 
     struct KeyQuery
     {
-        QString where; // the clauses after "FROM <table>"
+        // What follows FROM: the table, or the index's candidates joined to it, in which
+        // case the query reads "<table>.rowid" and "<table>.*".
+        QString source;
+        QString where;
         QVariantList parameters;
     };
     // For a key query "where <column> like ?" on a file whose index is there (or can be made
     // now), the same condition narrowed by the index; no value where only the scan is sure.
+    // The rows come in the order of the table's keys, as from the scan.
     static std::optional<KeyQuery> narrow(sqlite3 *db, const QString &path, const QueryText &query,
                                           const QVariantList &parameters);
 

@@ -206,13 +206,18 @@ std::optional<QString> TrigramMatch::forPattern(const QString &likePattern)
 
     QStringList phrases;
     QSet<QString> seen;
+    // Trigrams side by side, and the last one, cover every character of a run: the ones that
+    // overlap them narrow the candidates little and cost a doclist each on every row.
     for (const Run &r : std::as_const(runs)) {
-        for (qsizetype at = 0; at + 3 <= r.size(); ++at) {
+        const qsizetype last = r.size() - 3;
+        for (qsizetype at = 0;; at = std::min(at + 3, last)) {
             QString p = trigram(r, at);
             if (!seen.contains(p)) {
                 seen.insert(p);
                 phrases.append(std::move(p));
             }
+            if (at == last)
+                break;
         }
     }
     if (phrases.isEmpty())

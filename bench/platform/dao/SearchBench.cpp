@@ -277,6 +277,8 @@ void indexShareFigure(const char *figure, const QString &path, const char *index
 
 int main(int argc, char **argv)
 {
+    // The engine set up as the program sets it up, before any file is opened.
+    dao::DBEngine::instance();
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)

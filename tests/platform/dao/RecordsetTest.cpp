@@ -147,3 +147,47 @@ INSTANTIATE_TEST_SUITE_P(Dynaset, RecordsetScenario, testing::ValuesIn(kScenario
                          });
 
 } // namespace
+
+// Values read with the keys in a transaction are the values read row by row outside one.
+TEST(Recordset, ValuesReadWithTheKeysKeepTheirTypes)
+{
+    DaoTestFiles files;
+    const QString path = files.path(QStringLiteral("types.mdb"));
+    DaoTestFiles::exec(path, QStringLiteral("CREATE TABLE t (n INTEGER, r REAL, s TEXT, b BLOB);"
+                                            "INSERT INTO t VALUES (7, 2.5, 'ä text', x'00ff01'),"
+                                            "(NULL, NULL, NULL, NULL), (-1, 0.0, '', x''),"
+                                            "(3, 1e300, printf('%.2000c', 'x'), zeroblob(1500));"));
+    auto read = [&](bool inTransaction) {
+        auto db = DBEngine::instance().OpenDatabase(path);
+        if (inTransaction)
+            db->BeginTrans();
+        auto rs = db->OpenRecordset(QStringLiteral("select * from [t]"));
+        QList<QVariantList> rows;
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            QVariantList row;
+            for (int i = 0; i < rs->FieldCount(); ++i)
+                row << rs->Fields(i).Value();
+            rows << row;
+        }
+        if (inTransaction)
+            db->CommitTrans();
+        return rows;
+    };
+    const QList<QVariantList> expected = {
+        {qint64(7), 2.5, QStringLiteral("ä text"), QByteArray("\x00\xff\x01", 3)},
+        {QVariant(), QVariant(), QVariant(), QVariant()},
+        {qint64(-1), 0.0, QString(QLatin1String("")), QByteArray("")},
+        {qint64(3), 1e300, QString(2000, u'x'), QByteArray(1500, '\0')},
+    };
+    for (const bool inTransaction : {true, false}) {
+        const QList<QVariantList> rows = read(inTransaction);
+        ASSERT_EQ(rows.size(), expected.size());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (qsizetype c = 0; c < expected[r].size(); ++c) {
+                EXPECT_EQ(rows[r][c], expected[r][c]) << inTransaction << ' ' << r << ' ' << c;
+                EXPECT_EQ(rows[r][c].typeId(), expected[r][c].typeId())
+                    << inTransaction << ' ' << r << ' ' << c;
+            }
+        }
+    }
+}

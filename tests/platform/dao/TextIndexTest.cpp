@@ -56,22 +56,26 @@ int encodeUtf8(char32_t c, char *out)
     return 4;
 }
 
-QStringList search(const QString &path, const QString &column, const QString &pattern)
+// The addresses the band lists, in their order.
+QStringList search(const QString &path, const QString &column, const QString &pattern,
+                   const QString &columns = QStringLiteral("*"), bool inTransaction = true)
 {
     auto db = DBEngine::instance().OpenDatabase(path);
-    db->BeginTrans();
-    auto rs =
-        db->OpenRecordset(QStringLiteral("select * from [tURL] where [%1] like ?").arg(column),
-                          dbOpenDynaset, {pattern});
+    if (inTransaction)
+        db->BeginTrans();
+    auto rs = db->OpenRecordset(
+        QStringLiteral("select %1 from [tURL] where [%2] like ?").arg(columns, column),
+        dbOpenDynaset, {pattern});
     QStringList urls;
     for (; !rs->EOF_(); rs->MoveNext())
         urls << rs->Fields(QStringLiteral("URL")).Value().toString();
-    db->CommitTrans();
-    urls.sort();
+    if (inTransaction)
+        db->CommitTrans();
     return urls;
 }
 
-// What the pattern matches among the file's rows, decided by the pattern alone.
+// What the pattern matches among the file's rows, decided by the pattern alone, in the
+// table's order.
 QStringList scanned(const QString &path, const QString &column, const QString &pattern)
 {
     const LikePattern like = LikePattern::compile(pattern);
@@ -90,7 +94,6 @@ QStringList scanned(const QString &path, const QString &column, const QString &p
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-    urls.sort();
     return urls;
 }
 
@@ -314,6 +317,20 @@ TEST(TextIndex, SearchesFindExactlyTheRowsOfTheScan)
         EXPECT_EQ(search(path, QStringLiteral("Title"), pattern),
                   scanned(path, QStringLiteral("Title"), pattern))
             << c.pattern;
+    }
+    // A list of columns, and no transaction (each row read when reached), find the same.
+    for (const char *pattern : {"*river*", "*stone*", "*日本語*"}) {
+        const QStringList expected = scanned(path, QStringLiteral("Title"), u(pattern));
+        for (const bool inTransaction : {true, false}) {
+            EXPECT_EQ(search(path, QStringLiteral("Title"), u(pattern), QStringLiteral("*"),
+                             inTransaction),
+                      expected)
+                << pattern;
+            EXPECT_EQ(search(path, QStringLiteral("Title"), u(pattern),
+                             QStringLiteral("[URL], [Title]"), inTransaction),
+                      expected)
+                << pattern;
+        }
     }
     // An invalid pattern fails as it always did, index or not.
     EXPECT_THROW(search(path, QStringLiteral("Title"), QStringLiteral("*[riv*")), rt::RuntimeError);

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -414,6 +415,12 @@ struct ButtonClick
     std::function<void(RecordEditorButtonTest &, RecordEditor *)> before;
     std::function<void(RecordEditorButtonTest &, RecordEditor *)> check;
 };
+
+// A case shows as the button's name.
+void PrintTo(const ButtonClick &click, std::ostream *out)
+{
+    *out << click.name;
+}
 
 class RecordEditorButtonTest : public RecordEditorTest,
                                public testing::WithParamInterface<ButtonClick>

@@ -19,11 +19,14 @@ function(kzr_test_timeout out seconds)
   set(${out} ${scaled} PARENT_SCOPE)
 endfunction()
 
-# kzr_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <seconds>])
+# kzr_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [TIMEOUT <seconds>]
+#              [ENGINE | ENGINE_CASES <gtest filter>])
 # QT tests get a QApplication on the offscreen platform and a private configuration folder.
 # Each case may take KZR_UNIT_TEST_TIMEOUT seconds unless TIMEOUT says otherwise.
+# Cases that start the browser engine carry the label "engine": every case with ENGINE, else
+# those ENGINE_CASES matches. The sanitizer run leaves them out (scripts/test.sh).
 function(kzr_add_test name)
-  cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "QT;ENGINE" "TIMEOUT;ENGINE_CASES" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT ${KZR_UNIT_TEST_TIMEOUT})
   endif()
@@ -50,8 +53,18 @@ function(kzr_add_test name)
   if(KZR_SANITIZE)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizerDefaults.cpp)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${timeout})
+  if(ARG_ENGINE)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${timeout} LABELS engine)
+  elseif(ARG_ENGINE_CASES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      TEST_FILTER ${ARG_ENGINE_CASES}
+      PROPERTIES TIMEOUT ${timeout} LABELS engine)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      TEST_FILTER -${ARG_ENGINE_CASES}
+      PROPERTIES TIMEOUT ${timeout})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${timeout})
+  endif()
 endfunction()

@@ -1,5 +1,6 @@
 #include "RecordEditor.h"
 
+#include "BusyPointer.h"
 #include "DBEngine.h"
 #include "MsgBox.h"
 #include "PageDatabaseFile.h"
@@ -287,7 +288,7 @@ void RecordEditor::SetBrowseButtons(bool show)
 
 void RecordEditor::DisplayCurrentRecord()
 {
-    reported([] { Screen::setMousePointer(vbHourglass); });
+    const BusyPointer busy;
     bFilling = true;
     reported([&] {
         dao::Recordset &r = rs();
@@ -308,7 +309,6 @@ void RecordEditor::DisplayCurrentRecord()
         }
     });
     lblStatus->setText(u"View record"_s);
-    Screen::setMousePointer(vbDefault);
     bFilling = false;
 }
 
@@ -355,41 +355,29 @@ void RecordEditor::cmdAdd_Click()
 
 void RecordEditor::cmdEdit_Click()
 {
-    Screen::setMousePointer(vbHourglass);
-    const bool done = reported([&] {
-        try {
-            rs().Edit();
-            lblStatus->setText(u"Edit record"_s);
-            bEditing = true;
-            vReturnMark = rs().Bookmark();
-            SetBrowseButtons(false);
-        } catch (...) {
-            Screen::setMousePointer(vbDefault);
-            throw;
-        }
+    // The guard ends before an error is reported, so the message has the ordinary pointer.
+    reported([&] {
+        const BusyPointer busy;
+        rs().Edit();
+        lblStatus->setText(u"Edit record"_s);
+        bEditing = true;
+        vReturnMark = rs().Bookmark();
+        SetBrowseButtons(false);
     });
-    if (done)
-        Screen::setMousePointer(vbDefault);
 }
 
 void RecordEditor::cmdUpdate_Click()
 {
-    Screen::setMousePointer(vbHourglass);
     reported([&] {
-        try {
-            rs().Update();
-            if (bAdding)
-                rs().MoveLast();
-        } catch (...) {
-            Screen::setMousePointer(vbDefault);
-            throw;
-        }
+        const BusyPointer busy;
+        rs().Update();
+        if (bAdding)
+            rs().MoveLast();
         bEditing = false;
         bAdding = false;
         SetBrowseButtons(true);
         DisplayCurrentRecord();
         bFieldDirty = false;
-        Screen::setMousePointer(vbDefault);
     });
 }
 

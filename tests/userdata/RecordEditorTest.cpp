@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -395,5 +399,133 @@ TEST_F(RecordEditorTest, NullShowsEmptyAndABinaryFieldShowsItsMarker)
     EXPECT_EQ(shown(e), u"[Binary]||View record"_s);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
+
+} // namespace
+
+namespace {
+
+class RecordEditorButtonTest;
+
+// Each designed button, clicked with the mouse, runs its command: the bookmark editor on a, b, c
+// (opened on a), made ready by `before`, then `check` sees the effect of the one click.
+struct ButtonClick
+{
+    const char *name;
+    QPushButton *RecordEditor::*button;
+    std::function<void(RecordEditorButtonTest &, RecordEditor *)> before;
+    std::function<void(RecordEditorButtonTest &, RecordEditor *)> check;
+};
+
+// A case shows as the button's name.
+void PrintTo(const ButtonClick &click, std::ostream *out)
+{
+    *out << click.name;
+}
+
+class RecordEditorButtonTest : public RecordEditorTest,
+                               public testing::WithParamInterface<ButtonClick>
+{
+public:
+    using RecordEditorTest::exec;
+    using RecordEditorTest::rows;
+    using RecordEditorTest::shown;
+    using RecordEditorTest::type;
+};
+
+TEST_P(RecordEditorButtonTest, ClickRunsTheCommand)
+{
+    fillBookmarks();
+    dbURL *e = openBookmarks();
+    ASSERT_NE(e, nullptr);
+    if (GetParam().before)
+        GetParam().before(*this, e);
+    QPushButton *button = e->*GetParam().button;
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    GetParam().check(*this, e);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+const ButtonClick kButtonClicks[] = {
+    {"Next",
+     &RecordEditor::cmdNext,
+     {},
+     [](RecordEditorButtonTest &t, RecordEditor *e) {
+         EXPECT_EQ(t.shown(e), u"b|http://b/|View record"_s);
+     }},
+    {"Last",
+     &RecordEditor::cmdLast,
+     {},
+     [](RecordEditorButtonTest &, RecordEditor *e) { EXPECT_EQ(e->boxText(0), u"c"_s); }},
+    {"Previous", &RecordEditor::cmdPrevious,
+     [](RecordEditorButtonTest &, RecordEditor *e) { e->cmdLast_Click(); },
+     [](RecordEditorButtonTest &, RecordEditor *e) { EXPECT_EQ(e->boxText(0), u"b"_s); }},
+    {"First", &RecordEditor::cmdFirst,
+     [](RecordEditorButtonTest &, RecordEditor *e) { e->cmdLast_Click(); },
+     [](RecordEditorButtonTest &, RecordEditor *e) { EXPECT_EQ(e->boxText(0), u"a"_s); }},
+    {"Add",
+     &RecordEditor::cmdAdd,
+     {},
+     [](RecordEditorButtonTest &t, RecordEditor *e) {
+         EXPECT_TRUE(e->adding());
+         EXPECT_EQ(t.shown(e), u"||Add record"_s);
+         EXPECT_TRUE(e->cmdUpdate->isVisible());
+     }},
+    {"Edit",
+     &RecordEditor::cmdEdit,
+     {},
+     [](RecordEditorButtonTest &t, RecordEditor *e) {
+         EXPECT_TRUE(e->editing());
+         EXPECT_EQ(t.shown(e), u"a|http://a/|Edit record"_s);
+         EXPECT_EQ(Screen::MousePointer(), int(vbDefault));
+     }},
+    {"Update", &RecordEditor::cmdUpdate,
+     [](RecordEditorButtonTest &t, RecordEditor *e) {
+         e->cmdAdd_Click();
+         t.type(e, 0, u"new"_s);
+         t.type(e, 1, u"http://new/"_s);
+     },
+     [](RecordEditorButtonTest &t, RecordEditor *e) {
+         EXPECT_FALSE(e->adding());
+         EXPECT_EQ(t.shown(e), u"new|http://new/|View record"_s);
+         EXPECT_EQ(t.rows(kUrl).last(), u"new|http://new/"_s);
+         EXPECT_EQ(Screen::MousePointer(), int(vbDefault));
+     }},
+    {"Cancel", &RecordEditor::cmdCancel,
+     [](RecordEditorButtonTest &t, RecordEditor *e) {
+         e->cmdEdit_Click();
+         t.type(e, 1, u"http://changed/"_s);
+     },
+     [](RecordEditorButtonTest &t, RecordEditor *e) {
+         EXPECT_FALSE(e->editing());
+         EXPECT_EQ(t.shown(e), u"a|http://a/|View record"_s);
+         EXPECT_EQ(t.rows(kUrl).last(), u"a|http://a/"_s);
+     }},
+    {"Delete",
+     &RecordEditor::cmdDelete,
+     {},
+     [](RecordEditorButtonTest &t, RecordEditor *e) {
+         EXPECT_EQ(e->boxText(0), u"b"_s);
+         EXPECT_EQ(t.rows(kUrl), (QStringList{u"b|http://b/"_s, u"c|http://c/"_s}));
+     }},
+    {"Refresh", &RecordEditor::cmdRefresh,
+     [](RecordEditorButtonTest &t, RecordEditor *) {
+         // A row stored meanwhile by someone else, first in title order.
+         t.exec(kUrl, u"insert into tURL values ('0', 'http://0/')"_s);
+     },
+     [](RecordEditorButtonTest &t, RecordEditor *e) {
+         EXPECT_EQ(t.shown(e), u"0|http://0/|View record"_s);
+     }},
+    {"Close",
+     &RecordEditor::cmdClose,
+     {},
+     [](RecordEditorButtonTest &, RecordEditor *) { EXPECT_EQ(kzr::dbURL.peek(), nullptr); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Buttons, RecordEditorButtonTest, testing::ValuesIn(kButtonClicks),
+                         [](const testing::TestParamInfo<ButtonClick> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

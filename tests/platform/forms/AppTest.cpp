@@ -1,4 +1,5 @@
 #include "App.h"
+#include "BusyPointer.h"
 #include "Screen.h"
 #include "TaskbarEntry.h"
 #include "TestConfigHome.h"
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -106,4 +109,26 @@ TEST(Screen, BusyPointerComesAndGoesOnce)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr)
         << "a second hourglass left an override behind";
     EXPECT_EQ(Screen::MousePointer(), vbDefault);
+}
+
+TEST(Screen, BusyPointerGuardPutsBackThePointerItFoundOnEveryWayOut)
+{
+    {
+        BusyPointer busy;
+        EXPECT_EQ(Screen::MousePointer(), vbHourglass);
+        {
+            BusyPointer nested;
+        }
+        EXPECT_EQ(Screen::MousePointer(), vbHourglass) << "a nested guard ended the outer one";
+    }
+    EXPECT_EQ(Screen::MousePointer(), vbDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    try {
+        BusyPointer busy;
+        throw std::runtime_error("failed");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(Screen::MousePointer(), vbDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

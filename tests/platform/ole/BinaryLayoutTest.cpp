@@ -111,7 +111,8 @@ TEST(BinaryLayout, EnumeratorSlotsAreInStandardOrder)
     EXPECT_EQ(got.dwCookie, 5u);
     EXPECT_EQ(got.pUnk, static_cast<IUnknown *>(&sink));
     EXPECT_EQ(sink.refs, 4u);
-    vtbl->Release(got.pUnk);
+    // The sink is released through its own table: the enumerator's slots belong to the enumerator.
+    got.pUnk->Release();
     EXPECT_EQ(vtbl->Skip(connections, 2), S_FALSE);
     EXPECT_EQ(vtbl->Reset(connections), S_OK);
     void *clone = nullptr;

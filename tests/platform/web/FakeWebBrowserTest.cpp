@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -257,12 +259,18 @@ TEST_F(FakeWebBrowserTest, NegativeSizeIsAnInvalidPropertyValueAndChangesNothing
 {
     browser->setWidth(1500);
     browser->setHeight(1500);
-    for (auto set : {&WebBrowser::setWidth, &WebBrowser::setHeight}) {
+    const struct
+    {
+        const char *property;
+        std::function<void(WebBrowser &, int)> set;
+    } setters[] = {{"Width", [](WebBrowser &b, int twips) { b.setWidth(twips); }},
+                   {"Height", [](WebBrowser &b, int twips) { b.setHeight(twips); }}};
+    for (const auto &setter : setters) {
         try {
-            (browser->*set)(-15);
-            ADD_FAILURE() << "no error";
+            setter.set(*browser, -15);
+            ADD_FAILURE() << setter.property << ": no error";
         } catch (const rt::RuntimeError &e) {
-            EXPECT_EQ(e.number(), rt::ErrInvalidPropertyValue);
+            EXPECT_EQ(e.number(), rt::ErrInvalidPropertyValue) << setter.property;
         }
     }
     EXPECT_EQ(browser->size(), QSize(100, 100));

@@ -17,22 +17,29 @@ struct Guid
     std::uint8_t data4[8];
 };
 
-// The standard layout: three slots of the unknown interface, then the factory's two.
-struct Unknown
-{
-    virtual HRESULT QueryInterface(const Guid &iid, void **object) = 0;
-    virtual std::uint32_t AddRef() = 0;
-    virtual std::uint32_t Release() = 0;
-};
-struct ClassFactory : Unknown
-{
-    virtual HRESULT CreateInstance(Unknown *outer, const Guid &iid, void **object) = 0;
-    virtual HRESULT LockServer(int lock) = 0;
-};
-
-// (The interfaces above have external linkage: for a type local to this file the compiler may
-// assume no object of it exists, since none is made here.)
 namespace {
+
+// The standard layout as a host in plain C sees it: an object is a pointer to a table of
+// functions that take the object first; three slots of the unknown interface, then the
+// factory's two. No C++ class of ours claims to be the library's object's type.
+struct UnknownSlots
+{
+    HRESULT (*QueryInterface)(void *self, const Guid *iid, void **object);
+    std::uint32_t (*AddRef)(void *self);
+    std::uint32_t (*Release)(void *self);
+};
+struct ClassFactorySlots
+{
+    UnknownSlots unknown;
+    HRESULT (*CreateInstance)(void *self, void *outer, const Guid *iid, void **object);
+    HRESULT (*LockServer)(void *self, int lock);
+};
+template <typename Slots> struct Object
+{
+    const Slots *slots;
+};
+using Unknown = Object<UnknownSlots>;
+using ClassFactory = Object<ClassFactorySlots>;
 
 constexpr Guid kUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 constexpr Guid kClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -79,13 +86,14 @@ int main(int argc, char **argv)
             continue;
         }
         Unknown *object = nullptr;
-        hr = factory->CreateInstance(nullptr, kUnknown, reinterpret_cast<void **>(&object));
+        hr = factory->slots->CreateInstance(factory, nullptr, &kUnknown,
+                                            reinterpret_cast<void **>(&object));
         std::printf("%s: CreateInstance 0x%08X\n", c.name, unsigned(hr));
         if (hr < 0 && !object)
             ++refused;
         if (object)
-            object->Release();
-        factory->Release();
+            object->slots->Release(object);
+        factory->slots->unknown.Release(factory);
     }
     return refused == int(sizeof classes / sizeof classes[0]) ? 0 : 1;
 }

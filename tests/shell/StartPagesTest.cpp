@@ -43,10 +43,10 @@ QString stored(const QString &section, const QString &key)
 
 } // namespace
 
-class StartPages : public ShellFixture
+class StartPagesTest : public ShellFixture
 {
 protected:
-    StartPages() { m_firstStart = true; }
+    StartPagesTest() { m_firstStart = true; }
     void TearDown() override
     {
         CommonDialog::setRunnerForTesting({});
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(StartPages, FirstStartOpensEveryCategoryOnItsBuiltInPageInStartOrderNewsLast)
+TEST_F(StartPagesTest, FirstStartOpensEveryCategoryOnItsBuiltInPageInStartOrderNewsLast)
 {
     MDIForm1 *main = loadMain();
 
@@ -92,7 +92,7 @@ TEST_F(StartPages, FirstStartOpensEveryCategoryOnItsBuiltInPageInStartOrderNewsL
     EXPECT_FALSE(Form2::holder().peek()->isVisible());
 }
 
-TEST_F(StartPages, StoredRowsOpenTheirTextUnchangedAndUntickedRowsCreateNoWindow)
+TEST_F(StartPagesTest, StoredRowsOpenTheirTextUnchangedAndUntickedRowsCreateNoWindow)
 {
     store(u"Startup"_s, u"c2"_s, u"0"_s); // Tools
     store(u"Startup"_s, u"c5"_s, u"2"_s); // Techo, greyed: not ticked
@@ -126,7 +126,7 @@ TEST_F(StartPages, StoredRowsOpenTheirTextUnchangedAndUntickedRowsCreateNoWindow
     EXPECT_TRUE(main->Tool.isHeld());
 }
 
-TEST_F(StartPages, TickedAdditionalPagesOpenInWindowsOfTheirOwnEvenWhenEmpty)
+TEST_F(StartPagesTest, TickedAdditionalPagesOpenInWindowsOfTheirOwnEvenWhenEmpty)
 {
     untickStartPages();
     store(u"Startup1"_s, u"c1"_s, u"1"_s);
@@ -153,7 +153,7 @@ TEST_F(StartPages, TickedAdditionalPagesOpenInWindowsOfTheirOwnEvenWhenEmpty)
     EXPECT_FALSE(main->bandVisible(4)) << "hidden after both steps";
 }
 
-TEST_F(StartPages, BandCloseKeepsEditsUnsavedAndSaveStoresWithoutOpeningAnything)
+TEST_F(StartPagesTest, BandCloseKeepsEditsUnsavedAndSaveStoresWithoutOpeningAnything)
 {
     untickStartPages();
     MDIForm1 *main = loadMain();
@@ -185,7 +185,7 @@ TEST_F(StartPages, BandCloseKeepsEditsUnsavedAndSaveStoresWithoutOpeningAnything
     EXPECT_EQ(stored(u"Startup1"_s, u"sone"_s), QString());
 }
 
-TEST_F(StartPages, BandCloseAndSaveKeepTheActiveChild)
+TEST_F(StartPagesTest, BandCloseAndSaveKeepTheActiveChild)
 {
     untickStartPages();
     MDIForm1 *main = loadMain();
@@ -210,7 +210,7 @@ TEST_F(StartPages, BandCloseAndSaveKeepTheActiveChild)
     }
 }
 
-TEST_F(StartPages, OptionsShowsTheInstanceTheStartStepCreated)
+TEST_F(StartPagesTest, OptionsShowsTheInstanceTheStartStepCreated)
 {
     untickStartPages();
     MDIForm1 *main = loadMain();
@@ -229,7 +229,7 @@ TEST_F(StartPages, OptionsShowsTheInstanceTheStartStepCreated)
     EXPECT_TRUE(Form2::holder().peek()->isVisible());
 }
 
-TEST_F(StartPages, OpenLocalFilePutsThePickedPathIntoTheAddressBoxAndNavigatesNothing)
+TEST_F(StartPagesTest, OpenLocalFilePutsThePickedPathIntoTheAddressBoxAndNavigatesNothing)
 {
     untickStartPages();
     MDIForm1 *main = loadMain();

@@ -6,6 +6,7 @@
 #include "NotifyIcon.h"
 #include "PictureBox.h"
 #include "ResumeNext.h"
+#include "Twips.h"
 #include "basDosShell.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ void Tray::restoreSequence()
 void Tray::Pichook_MouseMove(int, int, float X, float)
 {
     // The shell reports the icon's mouse message in place of the pointer's x position.
-    trayMessage = int(std::lround(X / App::TwipsPerPixelX()));
+    trayMessage = int(std::lround(twipsToExactPixels(X)));
     if (trayBusy)
         return; // dropped, not queued
     trayBusy = true;

@@ -166,7 +166,7 @@ void form1::mouseMoveEvent(QMouseEvent *event)
 {
     // Only reached where the browser does not cover the window.
     const QPointF p = event->position();
-    Form_MouseMove(0, 0, float(p.x() * TwipsPerPixel), float(p.y() * TwipsPerPixel));
+    Form_MouseMove(0, 0, float(pixelsToExactTwips(p.x())), float(pixelsToExactTwips(p.y())));
 }
 
 void form1::resizeEvent(QResizeEvent *event)

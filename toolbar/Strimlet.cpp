@@ -25,7 +25,7 @@ constexpr UserControl::OleColor ButtonShadow = 0x80000010;
 
 constexpr double px(double twips)
 {
-    return UserControl::twipsToPixels(twips);
+    return twipsToExactPixels(twips);
 }
 
 constexpr int ControlHeightTwips = 875;
@@ -577,23 +577,23 @@ void Strimlet::x_image_MouseUp(std::int16_t Index, std::int16_t &Button, std::in
 void Strimlet::x_text_MouseDown(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
                                 float &X, float &Y)
 {
-    float x = float(X / TwipsPerPixel + m_text(Index).Left());
-    float y = float(Y / TwipsPerPixel + m_text(Index).Top());
+    float x = float(twipsToExactPixels(X) + m_text(Index).Left());
+    float y = float(twipsToExactPixels(Y) + m_text(Index).Top());
     UserControl_MouseDown(Button, Shift, x, y);
 }
 
 void Strimlet::x_text_MouseMove(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
                                 float &X, float &Y)
 {
-    float x = float(X / TwipsPerPixel + m_text(Index).Left());
-    float y = float(Y / TwipsPerPixel + m_text(Index).Top());
+    float x = float(twipsToExactPixels(X) + m_text(Index).Left());
+    float y = float(twipsToExactPixels(Y) + m_text(Index).Top());
     UserControl_MouseMove(Button, Shift, x, y);
 }
 
 void Strimlet::x_text_MouseUp(std::int16_t Index, std::int16_t &Button, std::int16_t &Shift,
                               float &X, float &Y)
 {
-    float x = float(X / TwipsPerPixel + m_text(Index).Left());
-    float y = float(Y / TwipsPerPixel + m_text(Index).Top());
+    float x = float(twipsToExactPixels(X) + m_text(Index).Left());
+    float y = float(twipsToExactPixels(Y) + m_text(Index).Top());
     UserControl_MouseUp(Button, Shift, x, y);
 }

@@ -50,5 +50,6 @@ void PictureBox::mouseMoveEvent(QMouseEvent *event)
     if (event->modifiers() & Qt::AltModifier)
         shift |= 4;
     const QPointF p = event->position();
-    Q_EMIT MouseMove(button, shift, float(p.x() * TwipsPerPixel), float(p.y() * TwipsPerPixel));
+    Q_EMIT MouseMove(button, shift, float(pixelsToExactTwips(p.x())),
+                     float(pixelsToExactTwips(p.y())));
 }

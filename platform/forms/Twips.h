@@ -58,6 +58,16 @@ constexpr int pixelsToTwips(int pixels)
     return Twips::fromPixels(Pixels(pixels)).value();
 }
 
+// Unrounded conversions, for pointer positions and for parts placed between whole pixels.
+constexpr double twipsToExactPixels(double twips)
+{
+    return twips / TwipsPerPixel;
+}
+constexpr double pixelsToExactTwips(double pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+
 // A place and size given in twips, as the design tables list them (left, top; width x height).
 inline QRect twipsRect(int left, int top, int width, int height)
 {

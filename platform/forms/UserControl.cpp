@@ -628,8 +628,8 @@ void UserControl::surfaceMouse(MouseKind kind, QMouseEvent *event)
         // Labels report their mouse positions in twips.
         const QPoint origin = label->pixelRect().topLeft();
         dispatchPartMouse(*label, kind, button, shift,
-                          float((pos.x() - origin.x()) * TwipsPerPixel),
-                          float((pos.y() - origin.y()) * TwipsPerPixel));
+                          float(pixelsToExactTwips(pos.x() - origin.x())),
+                          float(pixelsToExactTwips(pos.y() - origin.y())));
         return;
     }
     dispatchSurfaceMouse(kind, button, shift, pos);

@@ -36,9 +36,6 @@ class UserControl : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int TwipsPerPixel = ::TwipsPerPixel;
-    static constexpr double twipsToPixels(double twips) { return twips / TwipsPerPixel; }
-
     using OleColor = std::uint32_t;
     // (Index, Button, Shift, X, Y) as the runtime raised a part's mouse events.
     using PartMouseHandler = std::function<void(std::int16_t Index, std::int16_t &Button,

@@ -1,5 +1,6 @@
 #include "DatabaseLookup.h"
 
+#include "BusyPointer.h"
 #include "Clipboard.h"
 #include "DBEngine.h"
 #include "EditorForms.h"
@@ -25,6 +26,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using rt::resumeNext;
@@ -128,21 +131,20 @@ DatabaseLookup::DatabaseLookup(MDIForm1 &main)
     // A file from before the search index gets it on its first search; that takes a while on
     // a large file, so the program shows it is busy.
     dao::DBEngine::instance().setIndexBuildNotice(
-        [self = QPointer<DatabaseLookup>(this), pointer = int(vbDefault),
+        [self = QPointer<DatabaseLookup>(this), busy = std::shared_ptr<BusyPointer>(),
          status = QString()](const QString &path, bool building) mutable {
             if (!self)
                 return;
             MDIForm1 &m_main = self->m_main;
             if (building) {
-                pointer = Screen::MousePointer();
                 status = m_main.StatusBar1->panelText(1);
-                Screen::setMousePointer(vbHourglass);
+                busy = std::make_shared<BusyPointer>();
                 m_main.setStatusText(u"Preparing the search index of %1, please wait..."_s.arg(
                     QFileInfo(path).fileName()));
                 // Drawn now: the build keeps the event loop from running until it ends.
                 m_main.StatusBar1->repaint();
             } else {
-                Screen::setMousePointer(pointer);
+                busy.reset();
                 m_main.setStatusText(status);
             }
         });

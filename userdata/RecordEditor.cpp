@@ -90,7 +90,6 @@ RecordEditor::RecordEditor(const RecordEditorDesign &design)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , Form(this, design.name)
-    , beep([] { Beep(); })
     , m_design(design)
 {
     setWindowTitle(design.caption);
@@ -450,7 +449,7 @@ void RecordEditor::cmdNext_Click()
         if (!rs().EOF_())
             rs().MoveNext();
         if (rs().EOF_() && rs().RecordCount() > 0) {
-            beep();
+            Beep();
             rs().MoveLast();
         }
         DisplayCurrentRecord();
@@ -464,7 +463,7 @@ void RecordEditor::cmdPrevious_Click()
         if (!rs().BOF())
             rs().MovePrevious();
         if (rs().BOF() && rs().RecordCount() > 0) {
-            beep();
+            Beep();
             rs().MoveFirst();
         }
         DisplayCurrentRecord();

@@ -7,7 +7,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,9 +55,6 @@ public:
     QPushButton *cmdNext;
     QPushButton *cmdLast;
     QLabel *lblStatus;
-
-    // The system beep; tests replace it.
-    std::function<void()> beep;
 
     void cmdAdd_Click();
     void cmdEdit_Click();

@@ -1,7 +1,6 @@
 #include "WebBrowser.h"
 
 #include "BrowserLauncher.h"
-#include "FakeWebBackend.h"
 #include "RuntimeError.h"
 #include "Twips.h"
 #include "WebBackend.h"
@@ -28,8 +27,6 @@ WebBackend *makeBackend(QWidget *parent)
 {
     if (backendFactory())
         return backendFactory()(parent);
-    if (qEnvironmentVariable("KZR_FAKE_WEB") == "1"_L1)
-        return new FakeWebBackend(parent);
     return new WebEngineBackend(parent);
 }
 

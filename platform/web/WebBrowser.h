@@ -45,8 +45,7 @@ public:
 
     WebBackend *backend() const;
 
-    // Browsers made from now on use this engine; an empty factory gives the default back
-    // (the real engine, or the fake one when KZR_FAKE_WEB=1).
+    // Browsers made from now on use this engine; an empty factory gives the real one back.
     static void setBackendFactoryForTesting(BackendFactory factory);
 
 Q_SIGNALS:

@@ -20,7 +20,7 @@ FakeWebBackend &fake(form1 *child)
 {
     FakeWebBackend *backend = FakeWebBackend::of(*child->Web1);
     if (!backend)
-        throw std::runtime_error("the shell tests need KZR_FAKE_WEB=1");
+        throw std::runtime_error("the shell tests need the fake web engine");
     return *backend;
 }
 
@@ -230,7 +230,6 @@ protected:
     {
         ShellFixture::SetUp();
         WebBrowser::setBackendFactoryForTesting({});
-        qunsetenv("KZR_FAKE_WEB");
         main = loadMain();
         main->RestoreM_Click();
     }

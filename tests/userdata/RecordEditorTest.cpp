@@ -28,15 +28,24 @@ const QString kText = u"webcapt.mdb"_s;
 class RecordEditorTest : public PageDatabaseFixture
 {
 protected:
-    // The bookmark editor opened from the menu, its beeps counted.
+    // Beeps are counted, not sounded.
+    void SetUp() override
+    {
+        PageDatabaseFixture::SetUp();
+        setBeepForTesting([this] { ++beeps; });
+    }
+    void TearDown() override
+    {
+        setBeepForTesting({});
+        PageDatabaseFixture::TearDown();
+    }
+    // The bookmark editor opened from the menu.
     dbURL *openBookmarks()
     {
         main->eURL->trigger();
         QCoreApplication::processEvents();
         dbURL *editor = kzr::dbURL.peek();
         EXPECT_NE(editor, nullptr);
-        if (editor)
-            editor->beep = [this] { ++beeps; };
         return editor;
     }
     void fillBookmarks()

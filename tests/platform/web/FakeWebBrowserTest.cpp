@@ -64,15 +64,10 @@ struct NavigationRecorder
 
 } // namespace
 
-TEST_F(FakeWebBrowserTest, FakeIsSelectedByFactoryOrEnvironment)
+TEST_F(FakeWebBrowserTest, FakeIsSelectedByTheFactory)
 {
     ASSERT_NE(fake, nullptr);
-    WebBrowser::setBackendFactoryForTesting({});
-    // KZR_FAKE_WEB is the other switch; the real engine is covered by its own tests.
-    qputenv("KZR_FAKE_WEB", "1");
-    WebBrowser viaEnvironment;
-    qunsetenv("KZR_FAKE_WEB");
-    EXPECT_NE(FakeWebBackend::of(viaEnvironment), nullptr);
+    EXPECT_EQ(fake->parent(), browser);
 }
 
 TEST_F(FakeWebBrowserTest, NavigateRaisesBeforeNavigateWithTheAddressAndEmptyExtras)

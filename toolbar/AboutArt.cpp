@@ -23,8 +23,9 @@ QPixmap aboutPicture(QSize size)
         p.setPen(QColor(0x80, 0x80, 0x80));
         p.drawLine(button.bottomLeft(), button.bottomRight());
         p.drawLine(button.topRight(), button.bottomRight());
-        p.fillRect(button.adjusted(button.width() / 3, 3, -button.width() / 3, -button.height() / 2),
-                   QColor::fromHsv(i * 80, 200, 230));
+        p.fillRect(
+            button.adjusted(button.width() / 3, 3, -button.width() / 3, -button.height() / 2),
+            QColor::fromHsv(i * 80, 200, 230));
     }
     return pixmap;
 }

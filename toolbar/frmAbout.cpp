@@ -23,8 +23,8 @@ QFont sansSerif(qreal points, bool bold)
 } // namespace
 
 frmAbout::frmAbout()
-    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint)
     , Form(this, QStringLiteral("frmAbout"))
     , picIcon(new QLabel(this))
     , lblTitle(new QLabel(QStringLiteral("Application Title"), this))

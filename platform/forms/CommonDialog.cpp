@@ -39,7 +39,8 @@ void CommonDialog::ShowOpen()
         runner()(Kind::Open, *this);
         return;
     }
-    const QString chosen = QFileDialog::getOpenFileName(m_owner, QString(), FileName, qtFilter(Filter));
+    const QString chosen =
+        QFileDialog::getOpenFileName(m_owner, QString(), FileName, qtFilter(Filter));
     if (!chosen.isEmpty())
         FileName = chosen;
 }
@@ -55,8 +56,8 @@ void CommonDialog::ShowColor()
                                : QColor(Qt::black);
     const QColor chosen = QColorDialog::getColor(initial, m_owner);
     if (chosen.isValid())
-        Color = std::uint32_t(chosen.red()) | std::uint32_t(chosen.green()) << 8
-                | std::uint32_t(chosen.blue()) << 16;
+        Color = std::uint32_t(chosen.red()) | std::uint32_t(chosen.green()) << 8 |
+                std::uint32_t(chosen.blue()) << 16;
 }
 
 void CommonDialog::ShowFont()

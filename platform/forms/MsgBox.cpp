@@ -72,7 +72,8 @@ int MsgBox(const QString &prompt, int buttons, const QString &title)
     box.setDefaultButton(boxButtons.at(defaultIndex).button);
     const auto escape = std::find_if(boxButtons.begin(), boxButtons.end(),
                                      [](const BoxButton &s) { return s.result == vbCancel; });
-    box.setEscapeButton(escape != boxButtons.end() ? escape->button : boxButtons.at(defaultIndex).button);
+    box.setEscapeButton(escape != boxButtons.end() ? escape->button
+                                                   : boxButtons.at(defaultIndex).button);
     box.exec();
     const auto chosen = box.standardButton(box.clickedButton());
     for (const BoxButton &choice : boxButtons) {

@@ -8,8 +8,8 @@
 // Handles are opaque pointer-sized values into the layer's handle table; their values stay
 // below 2^31, so a handle also survives a trip through a 32-bit signed integer.
 
-using COLORREF = DWORD;   // 0x00BBGGRR
-using OLE_COLOR = DWORD;  // 0x00BBGGRR, 0x800000nn (system colour), 0x0100iiii (palette index)
+using COLORREF = DWORD;  // 0x00BBGGRR
+using OLE_COLOR = DWORD; // 0x00BBGGRR, 0x800000nn (system colour), 0x0100iiii (palette index)
 
 struct HDC__;
 struct HBITMAP__;
@@ -27,23 +27,35 @@ using HGDIOBJ = void *;
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
 {
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
+           (static_cast<COLORREF>(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
 
-struct RGBQUAD {
+struct RGBQUAD
+{
     BYTE rgbBlue;
     BYTE rgbGreen;
     BYTE rgbRed;
     BYTE rgbReserved;
 };
 
-struct BITMAPINFOHEADER {
+struct BITMAPINFOHEADER
+{
     DWORD biSize;
     LONG biWidth;
     LONG biHeight;
@@ -58,12 +70,14 @@ struct BITMAPINFOHEADER {
 };
 
 // The colour table follows the header; callers with a longer table allocate more behind it.
-struct BITMAPINFO {
+struct BITMAPINFO
+{
     BITMAPINFOHEADER bmiHeader;
     RGBQUAD bmiColors[1];
 };
 
-struct BITMAP {
+struct BITMAP
+{
     LONG bmType;
     LONG bmWidth;
     LONG bmHeight;
@@ -73,7 +87,8 @@ struct BITMAP {
     void *bmBits;
 };
 
-struct PALETTEENTRY {
+struct PALETTEENTRY
+{
     BYTE peRed;
     BYTE peGreen;
     BYTE peBlue;
@@ -81,18 +96,20 @@ struct PALETTEENTRY {
 };
 
 // The entries follow the header; callers with more entries allocate more behind it.
-struct LOGPALETTE {
+struct LOGPALETTE
+{
     WORD palVersion;
     WORD palNumEntries;
     PALETTEENTRY palPalEntry[1];
 };
 
-struct ICONINFO {
+struct ICONINFO
+{
     BOOL fIcon;
     DWORD xHotspot;
     DWORD yHotspot;
-    HBITMAP hbmMask;   // 1 bit per pixel: 1 keeps the destination
-    HBITMAP hbmColor;  // 32 bits per pixel; a non-zero alpha byte anywhere makes it alpha-blended
+    HBITMAP hbmMask;  // 1 bit per pixel: 1 keeps the destination
+    HBITMAP hbmColor; // 32 bits per pixel; a non-zero alpha byte anywhere makes it alpha-blended
 };
 
 constexpr DWORD BI_RGB = 0;

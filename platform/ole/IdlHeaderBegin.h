@@ -22,7 +22,7 @@
 #undef STDMETHODCALLTYPE
 #define STDMETHODCALLTYPE
 #undef DEFINE_GUID
-#define DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                           \
+#define DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                               \
     constexpr GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}};
 #undef COM_NO_WINDOWS_H
 #define COM_NO_WINDOWS_H

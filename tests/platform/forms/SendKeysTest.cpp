@@ -1,6 +1,6 @@
 #include "SendKeys.h"
-#include "KeystrokeParser.h"
 #include "Clipboard.h"
+#include "KeystrokeParser.h"
 #include "RuntimeError.h"
 
 #include <QApplication>

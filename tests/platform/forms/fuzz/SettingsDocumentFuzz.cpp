@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
         if (SettingsDocument::sameName(e.section, section) &&
             SettingsDocument::sameName(e.key, key))
             continue;
-        check(reread.value(e.section, e.key) == doc.value(e.section, e.key),
-              "another key changed");
+        check(reread.value(e.section, e.key) == doc.value(e.section, e.key), "another key changed");
     }
     check(reread.toBytes() == changed.toBytes(), "the written file reads differently");
     return 0;

@@ -13,10 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kSplash = u"KZR"_s;
-const QString kTray = u"K Z R - by Morlanth"_s;
-const QString kMain = u"Korzane"_s;
-constexpr QPoint kOkButton(236, 308);
 constexpr QPoint kAddressBox(500, 125);
 // The category toolbar's row, below the menu bar.
 constexpr int kToolbarRow = 50;
@@ -50,18 +46,7 @@ protected:
     virtual void beforeStart() {}
     QString waitForWindow(const QString &title) { return x.waitForWindow(title); }
     // Start-up screen, OK, then a double-click on the tray icon.
-    bool startAndRestore()
-    {
-        const QString screen = waitForWindow(kSplash);
-        if (screen.isEmpty())
-            return false;
-        x.click(screen, kOkButton.x(), kOkButton.y());
-        const QString icon = waitForWindow(kTray);
-        if (icon.isEmpty() || !x.waitUntilPainted(icon))
-            return false;
-        x.click(icon, 20, 20, 1, 2);
-        return !waitForWindow(kMain).isEmpty();
-    }
+    bool startAndRestore() { return !x.bringUpKzr().isEmpty(); }
     // The main window's X window is made anew when the first browser needs another kind of
     // surface, so it is found by being the largest of the program's windows.
     QString mainWindow() { return x.largestWindow(u"kzr"_s); }

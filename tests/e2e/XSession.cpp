@@ -411,3 +411,33 @@ bool XSession::waitFor(const std::function<bool()> &condition, int timeoutMs)
     }
     return condition();
 }
+
+QString XSession::bringUpKzr()
+{
+    // The start-up screen's title and OK button, the tray icon's tip and the main window's title.
+    const QString screen = waitForWindow(u"KZR"_s);
+    if (screen.isEmpty())
+        return {};
+    click(screen, 236, 308);
+    const QString icon = waitForWindow(u"K Z R - by Morlanth"_s);
+    if (icon.isEmpty() || !waitUntilPainted(icon))
+        return {};
+    click(icon, 20, 20, 1, 2);
+    if (waitForWindow(u"Korzane"_s).isEmpty())
+        return {};
+    // Its X window is made anew when the first browser needs another kind of surface, so it
+    // is found as the largest of the program's windows.
+    return largestWindow(u"kzr"_s);
+}
+
+QString XSession::bringUpKzrWithABrowser()
+{
+    const QString main = bringUpKzr();
+    if (main.isEmpty())
+        return {};
+    const qsizetype pagesBefore = pages().size();
+    key(main, u"F6"_s);
+    if (!waitFor([&] { return pages().size() > pagesBefore; }))
+        return {};
+    return largestWindow(u"kzr"_s);
+}

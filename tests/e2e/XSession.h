@@ -73,6 +73,13 @@ public:
     bool chooseFromMenu(const QString &window, const QString &windowClass, const QString &menuKey,
                         const QString &itemKey);
 
+    // kzr as a user brings it up: OK on the start-up screen, then a double-click on the tray
+    // icon once it is painted. The main window, or empty when a step did not come.
+    QString bringUpKzr();
+    // The same, then a new browser window (F6) whose page the engine lists. The main window,
+    // or empty.
+    QString bringUpKzrWithABrowser();
+
     // Polls until the condition holds or the time is up.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 20000);
 

@@ -18,8 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSplash = u"KZR"_s;
-const QString kTray = u"K Z R - by Morlanth"_s;
-constexpr QPoint kOkButton(236, 308);
 constexpr QPoint kAddressBox(500, 125);
 // In the bookmark editor: the Edit button and the middle of the address box.
 constexpr QPoint kEditButton(113, 146);
@@ -55,18 +53,7 @@ protected:
     QString waitForWindow(const QString &title) { return x.waitForWindow(title); }
     QString mainWindow() { return x.largestWindow(u"kzr"_s); }
     // Past the start screen and out of the tray, as the user brings the program up.
-    bool showMainWindow()
-    {
-        const QString screen = waitForWindow(kSplash);
-        if (screen.isEmpty())
-            return false;
-        x.click(screen, kOkButton.x(), kOkButton.y());
-        const QString icon = waitForWindow(kTray);
-        if (icon.isEmpty() || !x.waitUntilPainted(icon))
-            return false;
-        x.click(icon, 20, 20, 1, 2);
-        return XSession::waitFor([&] { return !mainWindow().isEmpty(); });
-    }
+    bool showMainWindow() { return !x.bringUpKzr().isEmpty(); }
     // Opens a menu with its access key and, once it is mapped, chooses an item of it.
     bool chooseFromMenu(const QString &menuKey, const QString &itemKey)
     {
@@ -107,24 +94,7 @@ protected:
     }
 
     // Through the splash screen and the tray icon to the main window, with one browser window.
-    QString openMainWindowWithABrowser()
-    {
-        const QString screen = waitForWindow(kSplash);
-        if (screen.isEmpty())
-            return {};
-        x.click(screen, kOkButton.x(), kOkButton.y());
-        const QString icon = waitForWindow(kTray);
-        if (icon.isEmpty() || !x.waitUntilPainted(icon))
-            return {};
-        x.click(icon, 20, 20, 1, 2);
-        if (!XSession::waitFor([&] { return !mainWindow().isEmpty(); }))
-            return {};
-        const qsizetype pagesBefore = x.pages().size();
-        x.key(mainWindow(), u"F6"_s); // a new browser window
-        if (!XSession::waitFor([&] { return x.pages().size() > pagesBefore; }))
-            return {};
-        return mainWindow();
-    }
+    QString openMainWindowWithABrowser() { return x.bringUpKzrWithABrowser(); }
     // The window as the screen shows it, also kept as a file for a look afterwards.
     QImage screenshot(const QString &window, const QString &name)
     {

@@ -20,9 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSplash = u"KZR"_s;
-const QString kTray = u"K Z R - by Morlanth"_s;
 const QString kIntranetSettings = u"Intranet applications settings."_s;
-constexpr QPoint kOkButton(236, 308);
 constexpr QPoint kAddressBox(500, 125);
 // An ordinary account: root may write anywhere, so only another user meets a read-only folder.
 constexpr uid_t kUser = 65534;
@@ -134,20 +132,7 @@ protected:
     }
     QString mainWindow() { return x.largestWindow(u"kzr"_s); }
     // Past the splash screen and out of the tray, with a new browser window open.
-    void showMainWindowWithABrowser()
-    {
-        const QString screen = x.waitForWindow(kSplash);
-        ASSERT_FALSE(screen.isEmpty());
-        x.click(screen, kOkButton.x(), kOkButton.y());
-        const QString icon = x.waitForWindow(kTray);
-        ASSERT_FALSE(icon.isEmpty());
-        ASSERT_TRUE(x.waitUntilPainted(icon));
-        x.click(icon, 20, 20, 1, 2);
-        ASSERT_TRUE(XSession::waitFor([&] { return !mainWindow().isEmpty(); }));
-        const qsizetype pagesBefore = x.pages().size();
-        x.key(mainWindow(), u"F6"_s);
-        ASSERT_TRUE(XSession::waitFor([&] { return x.pages().size() > pagesBefore; }));
-    }
+    void showMainWindowWithABrowser() { ASSERT_FALSE(x.bringUpKzrWithABrowser().isEmpty()); }
     bool chooseFromMenu(const QString &menuKey, const QString &itemKey)
     {
         return x.chooseFromMenu(mainWindow(), u"kzr"_s, menuKey, itemKey);

@@ -16,9 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSplash = u"KZR"_s;
-const QString kTray = u"K Z R - by Morlanth"_s;
-constexpr QPoint kOkButton(236, 308);
 constexpr QPoint kAddressBox(500, 125);
 
 // The page's one-line field fills its top half and its text area the bottom half, so a click
@@ -99,19 +96,7 @@ protected:
         pageUrl = QUrl::fromLocalFile(page.fileName()).toString();
 
         kzr = x.start(QStringLiteral(KZR_PROGRAM_DIR) + u"/kzr"_s);
-        const QString screen = x.waitForWindow(kSplash);
-        if (screen.isEmpty())
-            return false;
-        x.click(screen, kOkButton.x(), kOkButton.y());
-        const QString icon = x.waitForWindow(kTray);
-        if (icon.isEmpty() || !x.waitUntilPainted(icon))
-            return false;
-        x.click(icon, 20, 20, 1, 2);
-        if (!XSession::waitFor([&] { return !mainWindow().isEmpty(); }))
-            return false;
-        const qsizetype pagesBefore = x.pages().size();
-        x.key(mainWindow(), u"F6"_s);
-        if (!XSession::waitFor([&] { return x.pages().size() > pagesBefore; }))
+        if (x.bringUpKzrWithABrowser().isEmpty())
             return false;
         enterAddress(page.fileName());
         if (!XSession::waitFor([&] { return x.hasPage(pageUrl, u"Details form"_s); }))

@@ -1,6 +1,9 @@
 -- Bookmark database: a page's title and address, one row per address.
 -- Text columns hold up to 255 characters; empty and missing values are allowed.
 -- Titles sort and compare without regard to case.
+-- Rows are short and a title search reads one row here and one there all over the table:
+-- large pages hold many of them, so a search reads far fewer pages.
+PRAGMA page_size = 65536;
 CREATE TABLE tURL (
     Title VARCHAR(255) COLLATE NOCASE CHECK (length(Title) <= 255),
     URL VARCHAR(255) CHECK (length(URL) <= 255)

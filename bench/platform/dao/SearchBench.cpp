@@ -72,7 +72,7 @@ QString deliveredFile(const char *name)
     return QStringLiteral(KZR_PROGRAM_DIR "/") + QLatin1String(name);
 }
 
-// Changes whenever the delivered file's tables, indexes or triggers change.
+// Changes whenever the delivered file's tables, indexes, triggers or page size change.
 QString schemaTag(const QString &delivered)
 {
     sqlite3 *db = nullptr;
@@ -85,9 +85,13 @@ QString schemaTag(const QString &delivered)
     if (sqlite3_step(stmt) == SQLITE_ROW)
         schema = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr);
+    const int pageSize = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
     return QString::fromLatin1(
-        QCryptographicHash::hash(schema, QCryptographicHash::Sha1).toHex().left(8));
+               QCryptographicHash::hash(schema, QCryptographicHash::Sha1).toHex().left(8)) +
+           QStringLiteral("-p%1").arg(pageSize);
 }
 
 QString cacheDir()

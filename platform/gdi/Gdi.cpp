@@ -51,10 +51,10 @@ HPALETTE stockPalette()
 // Selection bookkeeping: an object counts its contexts so that it cannot be deleted under one.
 template <typename H> void swapSelection(H &slot, H next)
 {
-    if (Object *old = lookup(slot))
+    if (Object *old = lookup(slot); old && !old->stock)
         --old->selections;
     slot = next;
-    if (Object *now = lookup(slot))
+    if (Object *now = lookup(slot); now && !now->stock)
         ++now->selections;
 }
 
@@ -66,10 +66,11 @@ HDC newContext(bool screen)
     HDC h = static_cast<HDC>(insert(std::move(dc)));
     if (!h)
         return nullptr;
+    // Stock objects are never deleted, so nothing counts their selections.
     if (!screen)
-        swapSelection(raw->bitmap, stockBitmap());
-    swapSelection(raw->brush, stockBrush(WHITE_BRUSH));
-    swapSelection(raw->palette, stockPalette());
+        raw->bitmap = stockBitmap();
+    raw->brush = stockBrush(WHITE_BRUSH);
+    raw->palette = stockPalette();
     return h;
 }
 

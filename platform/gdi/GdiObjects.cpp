@@ -24,7 +24,52 @@ ValuePool &valuePool()
     return *pool;
 }
 
+// Freed object memory by size, in steps of 16 bytes.
+struct ObjectPool
+{
+    static constexpr std::size_t Step = 16;
+    static constexpr std::size_t Classes = 32;
+    static constexpr std::size_t MaxKept = 64;
+    std::vector<void *> kept[Classes];
+};
+
+ObjectPool &objectPool()
+{
+    static auto *pool = new ObjectPool;
+    return *pool;
+}
+
 } // namespace
+
+void *Object::operator new(std::size_t size)
+{
+    const std::size_t c = (size + ObjectPool::Step - 1) / ObjectPool::Step;
+    if (c < ObjectPool::Classes) {
+        std::vector<void *> &kept = objectPool().kept[c];
+        if (!kept.empty()) {
+            void *p = kept.back();
+            kept.pop_back();
+            return p;
+        }
+        return ::operator new(c *ObjectPool::Step);
+    }
+    return ::operator new(size);
+}
+
+void Object::operator delete(void *p, std::size_t size)
+{
+    const std::size_t c = (size + ObjectPool::Step - 1) / ObjectPool::Step;
+    if (c < ObjectPool::Classes) {
+        std::vector<void *> &kept = objectPool().kept[c];
+        if (kept.size() < ObjectPool::MaxKept) {
+            kept.push_back(p);
+            return;
+        }
+        ::operator delete(p, c *ObjectPool::Step);
+        return;
+    }
+    ::operator delete(p, size);
+}
 
 void *insert(std::unique_ptr<Object> object)
 {

@@ -20,6 +20,10 @@ struct Object
     {
     }
     virtual ~Object() = default;
+    // Contexts, bitmaps and brushes come and go by the dozen in every paint: the memory of
+    // freed objects is kept for the next ones.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p, std::size_t size);
     Kind kind;
     bool stock = false;
     int selections = 0; // contexts this object is selected into
@@ -67,10 +71,11 @@ struct Bitmap : Object
             return values.begin() + static_cast<std::ptrdiff_t>(y) * width + x;
         };
         std::fill(at(0, 0), at(0, y0), 0u);
-        for (int y = y0; y < y0 + rows; ++y) {
-            std::fill(at(0, y), at(x0, y), 0u);
-            std::fill(at(x0 + cols, y), at(width, y), 0u);
-        }
+        if (x0 > 0 || cols < width)
+            for (int y = y0; y < y0 + rows; ++y) {
+                std::fill(at(0, y), at(x0, y), 0u);
+                std::fill(at(x0 + cols, y), at(width, y), 0u);
+            }
         std::fill(at(0, y0 + rows), values.end(), 0u);
     }
 

@@ -9,6 +9,10 @@
 
 using namespace gdi::detail;
 
+// The loops over whole rows are built twice, for the base instruction set and for AVX2, and
+// the one the machine runs best is chosen when the program loads.
+#define ROW_LOOP __attribute__((target_clones("avx2", "default")))
+
 namespace {
 
 // Bit i of the code is the result for pattern (bit 2), source (bit 1), destination (bit 0).
@@ -226,6 +230,23 @@ void writeSectionRow(Bitmap &b, int y, int x0, int n, const std::uint32_t *in)
     }
 }
 
+// 1 for the colours (0x00RRGGBB) strictly nearer entry 1 of a two-entry table than entry 0:
+// those whose position along the line between them (weights towardsOne) passes halfway. In
+// single precision, which is exact here (every value stays below 2^24) and runs on vectors.
+// o may be in itself.
+ROW_LOOP void nearerOfTwo(std::uint32_t *o, const std::uint32_t *in, int n, const int towardsOne[3],
+                          int halfway)
+{
+    const float wr = float(towardsOne[0]), wg = float(towardsOne[1]), wb = float(towardsOne[2]);
+    const float limit = float(halfway);
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t v = in[i];
+        const float along = float(int((v >> 16) & 0xFFu)) * wr + float(int((v >> 8) & 0xFFu)) * wg +
+                            float(int(v & 0xFFu)) * wb;
+        o[i] = along > limit ? 1u : 0u;
+    }
+}
+
 // Rows of the source rectangle in the destination's pixel format. Monochrome targets take 1
 // where the source shows its context's background colour; monochrome sources take the
 // destination context's background (1) and text (0) colours; sections go through their tables.
@@ -308,16 +329,7 @@ public:
         } else if (m_target == Target::Direct) {
             return in;
         } else if (m_twoEntries) {
-            // In single precision, which is exact here (every value stays below 2^24) and
-            // lets the loop run on vectors.
-            const float wr = float(m_towardsOne[0]), wg = float(m_towardsOne[1]),
-                        wb = float(m_towardsOne[2]), halfway = float(m_halfway);
-            for (int i = 0; i < n; ++i) {
-                const std::uint32_t v = in[i]; // 0x00RRGGBB
-                const float along = float(int((v >> 16) & 0xFFu)) * wr +
-                                    float(int((v >> 8) & 0xFFu)) * wg + float(int(v & 0xFFu)) * wb;
-                o[i] = along > halfway ? 1u : 0u;
-            }
+            nearerOfTwo(o, in, n, m_towardsOne, m_halfway);
         } else {
             // Neighbouring pixels mostly repeat one of the last two colours.
             std::uint32_t lastRgb = ~0u, lastIndex = 0;
@@ -403,8 +415,8 @@ struct IntoMonochrome
 
 // The rows never overlap: a blit within one bitmap reads a staged copy of its source.
 template <FastOp op, typename Convert>
-void combineRow(std::uint32_t *__restrict d, const std::uint32_t *__restrict s, int n,
-                Convert convert)
+ROW_LOOP void combineRow(std::uint32_t *__restrict d, const std::uint32_t *__restrict s, int n,
+                         Convert convert)
 {
     for (int i = 0; i < n; ++i) {
         const std::uint32_t v = convert(s[i]);
@@ -704,8 +716,8 @@ BOOL GetIconInfo(HICON h, ICONINFO *info)
 
 namespace {
 
-void andXorRow(std::uint32_t *__restrict d, const std::uint32_t *__restrict keep,
-               const std::uint32_t *__restrict image, int n)
+ROW_LOOP void andXorRow(std::uint32_t *__restrict d, const std::uint32_t *__restrict keep,
+                        const std::uint32_t *__restrict image, int n)
 {
     for (int i = 0; i < n; ++i)
         d[i] = (d[i] & keep[i]) ^ image[i];

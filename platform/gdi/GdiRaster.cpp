@@ -3,6 +3,7 @@
 #include "GdiObjects.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -100,6 +101,7 @@ struct Scratch
 {
     std::vector<std::uint32_t> source;
     std::vector<std::uint32_t> row;
+    std::vector<std::uint8_t> bytes;
     // Per blit: values for the entries of an indexed source, and recent nearest entries of an
     // indexed destination.
     std::uint32_t table[256];
@@ -174,6 +176,15 @@ void readSectionRow(const Bitmap &b, int y, int x0, int n, std::uint32_t *out,
     }
 }
 
+ROW_LOOP void lowBits(std::uint8_t *__restrict out, const std::uint32_t *__restrict in, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = static_cast<std::uint8_t>(in[i] & 1u);
+}
+
+// The bytes of a 64-bit word are gathered in memory order.
+static_assert(std::endian::native == std::endian::little);
+
 void writeSectionRow(Bitmap &b, int y, int x0, int n, const std::uint32_t *in)
 {
     auto *p = const_cast<unsigned char *>(sectionRow(b, y));
@@ -187,13 +198,20 @@ void writeSectionRow(Bitmap &b, int y, int x0, int n, const std::uint32_t *in)
         int i = 0;
         for (; i < n && ((x0 + i) & 7) != 0; ++i)
             one(i);
-        for (; i + 8 <= n; i += 8) {
-            unsigned byte = 0;
-            for (int k = 0; k < 8; ++k)
-                byte |= (in[i + k] & 1u) << (7 - k);
-            p[(x0 + i) >> 3] = static_cast<unsigned char>(byte);
+        // Whole bytes: the low bits narrowed to bytes first, then eight of them gathered by one
+        // multiply that puts byte k's bit at bit 7 - k of the top byte, with no carries.
+        const int whole = (n - i) & ~7;
+        std::vector<std::uint8_t> &bytes = scratch().bytes;
+        if (bytes.size() < static_cast<std::size_t>(whole))
+            bytes.resize(static_cast<std::size_t>(whole));
+        lowBits(bytes.data(), in + i, whole);
+        unsigned char *q = p + ((x0 + i) >> 3);
+        for (int k = 0; k < whole; k += 8) {
+            std::uint64_t lanes;
+            std::memcpy(&lanes, bytes.data() + k, sizeof lanes);
+            *q++ = static_cast<unsigned char>((lanes * 0x8040201008040201ull) >> 56);
         }
-        for (; i < n; ++i)
+        for (i += whole; i < n; ++i)
             one(i);
         break;
     }
@@ -577,6 +595,16 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
             runFast(FromMonochrome{valueFor(*dst, ddc->bkColor), valueFor(*dst, ddc->textColor)});
         else
             runFast(IntoMonochrome{argbFromColor(sdc->bkColor) & 0x00FFFFFFu});
+        return TRUE;
+    }
+    if (rop3 == 0xCC && dstOrigin && !staged) {
+        // Converted rows go straight into the destination.
+        for (int j = 0; j < rows; ++j) {
+            std::uint32_t *d = dstOrigin + static_cast<std::size_t>(j) * dstStride;
+            const std::uint32_t *r = reader->row(j, d);
+            if (r != d)
+                std::copy(r, r + cols, d);
+        }
         return TRUE;
     }
     if (fastOp) {

@@ -44,31 +44,28 @@ ObjectPool &objectPool()
 void *Object::operator new(std::size_t size)
 {
     const std::size_t c = (size + ObjectPool::Step - 1) / ObjectPool::Step;
-    if (c < ObjectPool::Classes) {
-        std::vector<void *> &kept = objectPool().kept[c];
-        if (!kept.empty()) {
-            void *p = kept.back();
-            kept.pop_back();
-            return p;
-        }
-        return ::operator new(c *ObjectPool::Step);
-    }
-    return ::operator new(size);
+    if (c >= ObjectPool::Classes)
+        return ::operator new(size);
+    std::vector<void *> &kept = objectPool().kept[c];
+    if (kept.empty())
+        return ::operator new(ObjectPool::Step *c);
+    void *p = kept.back();
+    kept.pop_back();
+    return p;
 }
 
 void Object::operator delete(void *p, std::size_t size)
 {
     const std::size_t c = (size + ObjectPool::Step - 1) / ObjectPool::Step;
-    if (c < ObjectPool::Classes) {
-        std::vector<void *> &kept = objectPool().kept[c];
-        if (kept.size() < ObjectPool::MaxKept) {
-            kept.push_back(p);
-            return;
-        }
-        ::operator delete(p, c *ObjectPool::Step);
+    if (c >= ObjectPool::Classes) {
+        ::operator delete(p, size);
         return;
     }
-    ::operator delete(p, size);
+    std::vector<void *> &kept = objectPool().kept[c];
+    if (kept.size() < ObjectPool::MaxKept)
+        kept.push_back(p);
+    else
+        ::operator delete(p, ObjectPool::Step *c);
 }
 
 void *insert(std::unique_ptr<Object> object)

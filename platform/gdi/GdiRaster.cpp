@@ -101,7 +101,7 @@ struct Scratch
 {
     std::vector<std::uint32_t> source;
     std::vector<std::uint32_t> row;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes; // a 1-bit row on its way out, a byte per pixel
     // Per blit: values for the entries of an indexed source, and recent nearest entries of an
     // indexed destination.
     std::uint32_t table[256];

@@ -141,10 +141,15 @@ void readSectionRow(const Bitmap &b, int y, int x0, int n, std::uint32_t *out,
         int i = 0;
         for (; i < n && ((x0 + i) & 7) != 0; ++i)
             out[i] = values.of(bitAt(x0 + i));
-        for (const unsigned char *q = p + ((x0 + i) >> 3); i + 8 <= n; i += 8, ++q) {
-            std::memcpy(out + i, values.v[*q >> 4], sizeof values.v[0]);
-            std::memcpy(out + i + 4, values.v[*q & 0xFu], sizeof values.v[0]);
+        const unsigned char *q = p + ((x0 + i) >> 3);
+        std::uint32_t *o = out + i;
+        const int whole = (n - i) >> 3;
+        for (int k = 0; k < whole; ++k, o += 8) {
+            const unsigned byte = q[k];
+            std::memcpy(o, values.v[byte >> 4], sizeof values.v[0]);
+            std::memcpy(o + 4, values.v[byte & 0xFu], sizeof values.v[0]);
         }
+        i += whole * 8;
         for (; i < n; ++i)
             out[i] = values.of(bitAt(x0 + i));
         break;
@@ -249,19 +254,17 @@ void writeSectionRow(Bitmap &b, int y, int x0, int n, const std::uint32_t *in)
 }
 
 // 1 for the colours (0x00RRGGBB) strictly nearer entry 1 of a two-entry table than entry 0:
-// those whose position along the line between them (weights towardsOne) passes halfway. In
-// single precision, which is exact here (every value stays below 2^24) and runs on vectors.
+// those whose position along the line between them (weights towardsOne) passes halfway.
 // o may be in itself.
 ROW_LOOP void nearerOfTwo(std::uint32_t *o, const std::uint32_t *in, int n, const int towardsOne[3],
                           int halfway)
 {
-    const float wr = float(towardsOne[0]), wg = float(towardsOne[1]), wb = float(towardsOne[2]);
-    const float limit = float(halfway);
+    const int wr = towardsOne[0], wg = towardsOne[1], wb = towardsOne[2];
     for (int i = 0; i < n; ++i) {
         const std::uint32_t v = in[i];
-        const float along = float(int((v >> 16) & 0xFFu)) * wr + float(int((v >> 8) & 0xFFu)) * wg +
-                            float(int(v & 0xFFu)) * wb;
-        o[i] = along > limit ? 1u : 0u;
+        const int along =
+            int((v >> 16) & 0xFFu) * wr + int((v >> 8) & 0xFFu) * wg + int(v & 0xFFu) * wb;
+        o[i] = along > halfway ? 1u : 0u;
     }
 }
 

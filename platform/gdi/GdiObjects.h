@@ -139,9 +139,6 @@ struct Icon : Object
     std::vector<std::uint32_t> color; // 0xAARRGGBB
     std::vector<std::uint8_t> mask;   // 1 keeps the destination
     bool hasAlpha = false;
-    // Drawing at the icon's own size on colour: destination AND keep, XOR image.
-    std::vector<std::uint32_t> keep;  // ~0 where the mask keeps the destination, else 0
-    std::vector<std::uint32_t> image; // the colour without alpha
 };
 
 struct Context : Object

@@ -709,12 +709,6 @@ HICON CreateIconIndirect(const ICONINFO *info)
     if (!ic->hasAlpha)
         for (auto &v : ic->color)
             v &= 0x00FFFFFFu;
-    ic->keep.resize(n);
-    ic->image.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        ic->keep[k] = ic->mask[k] ? ~0u : 0u;
-        ic->image[k] = ic->color[k] & 0x00FFFFFFu;
-    }
     return static_cast<HICON>(insert(std::move(ic)));
 }
 
@@ -747,11 +741,12 @@ BOOL GetIconInfo(HICON h, ICONINFO *info)
 
 namespace {
 
-ROW_LOOP void andXorRow(std::uint32_t *__restrict d, const std::uint32_t *__restrict keep,
+// The destination kept where the mask is 1, then the image (no alpha) laid over it by XOR.
+ROW_LOOP void andXorRow(std::uint32_t *__restrict d, const std::uint8_t *__restrict mask,
                         const std::uint32_t *__restrict image, int n)
 {
     for (int i = 0; i < n; ++i)
-        d[i] = (d[i] & keep[i]) ^ image[i];
+        d[i] = (d[i] & (0u - mask[i])) ^ (image[i] & 0x00FFFFFFu);
 }
 
 } // namespace
@@ -793,9 +788,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int width, int height, UINT /*st
             std::uint32_t *d = b->values.data() + static_cast<std::size_t>(y + j) * b->width + x;
             if (width == ic->width && !blend && !mono && useMask && useImage) {
                 // The common case: an icon at its own size through its mask.
-                const std::size_t row = static_cast<std::size_t>(sy) * ic->width;
-                andXorRow(d + i0, ic->keep.data() + row + i0, ic->image.data() + row + i0,
-                          static_cast<int>(i1 - i0));
+                andXorRow(d + i0, masks + i0, colors + i0, static_cast<int>(i1 - i0));
                 continue;
             }
             const bool scaled = width != ic->width;

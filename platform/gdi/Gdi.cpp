@@ -51,10 +51,10 @@ HPALETTE stockPalette()
 // Selection bookkeeping: an object counts its contexts so that it cannot be deleted under one.
 template <typename H> void swapSelection(H &slot, H next)
 {
-    if (Object *old = lookup(slot))
+    if (Object *old = lookup(slot); old && !old->stock)
         --old->selections;
     slot = next;
-    if (Object *now = lookup(slot))
+    if (Object *now = lookup(slot); now && !now->stock)
         ++now->selections;
 }
 
@@ -66,10 +66,11 @@ HDC newContext(bool screen)
     HDC h = static_cast<HDC>(insert(std::move(dc)));
     if (!h)
         return nullptr;
+    // Stock objects are never deleted, so nothing counts their selections.
     if (!screen)
-        swapSelection(raw->bitmap, stockBitmap());
-    swapSelection(raw->brush, stockBrush(WHITE_BRUSH));
-    swapSelection(raw->palette, stockPalette());
+        raw->bitmap = stockBitmap();
+    raw->brush = stockBrush(WHITE_BRUSH);
+    raw->palette = stockPalette();
     return h;
 }
 
@@ -228,7 +229,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32))
         return nullptr;
     HBITMAP h = newBitmap(width, height, static_cast<int>(bitsPerPixel));
-    Bitmap *b = bitmap(h);
+    // Without bits a bitmap made on reused storage stays blank, to be cleared when first read.
+    Bitmap *b = bitmapToOverwrite(h);
     if (b && bits) {
         const auto *src = static_cast<const unsigned char *>(bits);
         if (bitsPerPixel == 1) {
@@ -239,6 +241,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         } else {
             std::memcpy(b->values.data(), src, b->values.size() * 4);
         }
+        b->blank = false;
     }
     return h;
 }
@@ -522,9 +525,10 @@ PixelBuffer readPixels(HDC hdc)
 HBITMAP createBitmapFromPixels(int width, int height, const std::uint32_t *pixels)
 {
     HBITMAP h = newBitmap(width, height, 32);
-    Bitmap *b = bitmap(h);
+    Bitmap *b = bitmapToOverwrite(h);
     if (!b)
         return nullptr;
+    b->blank = false;
     bool alpha = false;
     for (std::size_t i = 0; i < b->values.size(); ++i) {
         b->values[i] = pixels[i];

@@ -1,33 +1,13 @@
 #include "GdiObjects.h"
 
-#include <deque>
 #include <iterator>
 
 namespace gdi::detail {
 
 namespace {
 
-// Handles are 0x10000 + 4 * (generation << SlotBits | slot): small, aligned, never null, and
-// below 2^31. A freed slot waits in a queue behind many others before it is used again, with the
-// next generation, so a stale handle stays invalid for a long time. Lookups are an index and a
-// compare.
-constexpr unsigned SlotBits = 20;
-constexpr std::uint32_t SlotMask = (1u << SlotBits) - 1;
 constexpr std::uint32_t Generations = 511; // keeps every handle below 2^31
-constexpr std::uintptr_t HandleBase = 0x10000;
-constexpr std::size_t ReuseAfter = 4096; // freed slots held back before reuse
-
-struct Slot
-{
-    std::unique_ptr<Object> object;
-    std::uint32_t generation = 0;
-};
-
-struct Table
-{
-    std::vector<Slot> slots;
-    std::deque<std::uint32_t> freed;
-};
+constexpr std::size_t ReuseAfter = 4096;   // freed slots held back before reuse
 
 // Storage of freed small plain bitmaps, kept for bitmaps of the same size made soon after.
 struct ValuePool
@@ -44,21 +24,62 @@ ValuePool &valuePool()
     return *pool;
 }
 
+// Freed object memory by size, in steps of 16 bytes.
+struct ObjectPool
+{
+    static constexpr std::size_t Step = 16;
+    static constexpr std::size_t Classes = 32;
+    static constexpr std::size_t MaxKept = 64;
+    std::vector<void *> kept[Classes];
+};
+
+ObjectPool &objectPool()
+{
+    static auto *pool = new ObjectPool;
+    return *pool;
+}
+
 } // namespace
 
-static Table &table()
+void *Object::operator new(std::size_t size)
 {
-    static Table t;
-    return t;
+    const std::size_t c = (size + ObjectPool::Step - 1) / ObjectPool::Step;
+    if (c >= ObjectPool::Classes)
+        return ::operator new(size);
+    std::vector<void *> &kept = objectPool().kept[c];
+    if (kept.empty())
+        return ::operator new(ObjectPool::Step *c);
+    void *p = kept.back();
+    kept.pop_back();
+    return p;
+}
+
+void Object::operator delete(void *p, std::size_t size)
+{
+    const std::size_t c = (size + ObjectPool::Step - 1) / ObjectPool::Step;
+    if (c >= ObjectPool::Classes) {
+        ::operator delete(p, size);
+        return;
+    }
+    std::vector<void *> &kept = objectPool().kept[c];
+    if (kept.size() < ObjectPool::MaxKept)
+        kept.push_back(p);
+    else
+        ::operator delete(p, ObjectPool::Step *c);
 }
 
 void *insert(std::unique_ptr<Object> object)
 {
     Table &t = table();
     std::uint32_t slot;
-    if (t.freed.size() > ReuseAfter) {
-        slot = t.freed.front();
-        t.freed.pop_front();
+    if (t.freed.size() - t.firstFreed > ReuseAfter) {
+        slot = t.freed[t.firstFreed++];
+        // The queue's taken front goes once it is as long as what is left.
+        if (t.firstFreed * 2 > t.freed.size()) {
+            t.freed.erase(t.freed.begin(),
+                          t.freed.begin() + static_cast<std::ptrdiff_t>(t.firstFreed));
+            t.firstFreed = 0;
+        }
     } else {
         if (t.slots.size() > SlotMask)
             return nullptr;
@@ -67,34 +88,8 @@ void *insert(std::unique_ptr<Object> object)
     }
     Slot &s = t.slots[slot];
     s.object = std::move(object);
-    return reinterpret_cast<void *>(
-        HandleBase + 4 * ((static_cast<std::uintptr_t>(s.generation) << SlotBits) | slot));
-}
-
-namespace {
-
-Slot *slotOf(const void *handle)
-{
-    const auto key = reinterpret_cast<std::uintptr_t>(handle);
-    if (key < HandleBase || (key & 3u) != 0)
-        return nullptr;
-    const std::uintptr_t index = (key - HandleBase) / 4;
-    const std::uintptr_t slot = index & SlotMask;
-    Table &t = table();
-    if (slot >= t.slots.size())
-        return nullptr;
-    Slot &s = t.slots[slot];
-    if (!s.object || s.generation != (index >> SlotBits))
-        return nullptr;
-    return &s;
-}
-
-} // namespace
-
-Object *lookup(const void *handle)
-{
-    Slot *s = slotOf(handle);
-    return s ? s->object.get() : nullptr;
+    s.handle = HandleBase + 4 * ((static_cast<std::uintptr_t>(s.generation) << SlotBits) | slot);
+    return reinterpret_cast<void *>(s.handle);
 }
 
 bool erase(const void *handle)
@@ -103,6 +98,7 @@ bool erase(const void *handle)
     if (!s)
         return false;
     s->object.reset();
+    s->handle = 0;
     s->generation = (s->generation + 1) % Generations;
     Table &t = table();
     t.freed.push_back(static_cast<std::uint32_t>(s - t.slots.data()));

@@ -20,6 +20,10 @@ struct Object
     {
     }
     virtual ~Object() = default;
+    // Contexts, bitmaps and brushes come and go by the dozen in every paint: the memory of
+    // freed objects is kept for the next ones.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *p, std::size_t size);
     Kind kind;
     bool stock = false;
     int selections = 0; // contexts this object is selected into
@@ -56,6 +60,23 @@ struct Bitmap : Object
             std::fill(values.begin(), values.end(), 0u);
             blank = false;
         }
+    }
+    // For a caller about to overwrite the rectangle: a blank bitmap is cleared around it only.
+    void clearOutside(int x0, int y0, int cols, int rows)
+    {
+        if (!blank)
+            return;
+        blank = false;
+        const auto at = [this](int x, int y) {
+            return values.begin() + static_cast<std::ptrdiff_t>(y) * width + x;
+        };
+        std::fill(at(0, 0), at(0, y0), 0u);
+        if (x0 > 0 || cols < width)
+            for (int y = y0; y < y0 + rows; ++y) {
+                std::fill(at(0, y), at(x0, y), 0u);
+                std::fill(at(x0 + cols, y), at(width, y), 0u);
+            }
+        std::fill(at(0, y0 + rows), values.end(), 0u);
     }
 
     bool monochrome() const { return !section && bitsPerPixel == 1; }
@@ -135,8 +156,55 @@ struct Context : Object
     int mapMode = MM_TEXT;
 };
 
+// Handles are 0x10000 + 4 * (generation << SlotBits | slot): small, aligned, never null, and
+// below 2^31. A freed slot waits in a queue behind many others before it is used again, with the
+// next generation, so a stale handle stays invalid for a long time. Lookups are an index and a
+// compare, inline because every routine makes several.
+constexpr unsigned SlotBits = 20;
+constexpr std::uint32_t SlotMask = (1u << SlotBits) - 1;
+constexpr std::uintptr_t HandleBase = 0x10000;
+
+struct Slot
+{
+    std::unique_ptr<Object> object;
+    std::uint32_t generation = 0;
+    std::uintptr_t handle = 0; // of the object in the slot; 0 while free
+};
+
+struct Table
+{
+    std::vector<Slot> slots;
+    // Freed slots in the order they were freed, from index firstFreed on.
+    std::vector<std::uint32_t> freed;
+    std::size_t firstFreed = 0;
+};
+
+// Constant-initialised, so it exists before any other static object and goes after them all.
+constinit inline Table handleTable;
+
+inline Table &table()
+{
+    return handleTable;
+}
+
+inline Slot *slotOf(const void *handle)
+{
+    const auto key = reinterpret_cast<std::uintptr_t>(handle);
+    // Keys below the base or out of line wrap to some slot whose handle cannot equal them.
+    const std::uintptr_t slot = ((key - HandleBase) >> 2) & SlotMask;
+    Table &t = table();
+    if (slot >= t.slots.size())
+        return nullptr;
+    Slot &s = t.slots[slot];
+    return s.handle == key && key != 0 ? &s : nullptr;
+}
+
 void *insert(std::unique_ptr<Object> object);
-Object *lookup(const void *handle);
+inline Object *lookup(const void *handle)
+{
+    Slot *s = slotOf(handle);
+    return s ? s->object.get() : nullptr;
+}
 bool erase(const void *handle);
 
 template <typename T> T *lookupAs(const void *handle, Kind kind)

@@ -3,10 +3,16 @@
 #include "GdiObjects.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 using namespace gdi::detail;
+
+// The loops over whole rows are built twice, for the base instruction set and for AVX2, and
+// the one the machine runs best is chosen when the program loads.
+#define ROW_LOOP __attribute__((target_clones("avx2", "default")))
 
 namespace {
 
@@ -58,6 +64,31 @@ bool isSystemColorBrush(HBRUSH hbr)
 
 namespace {
 
+// The values of the four pixels each nibble of a 1-bit row stands for, so that a row is read
+// four pixels at a time.
+struct NibbleValues
+{
+    std::uint32_t v[16][4];
+
+    void fill(std::uint32_t zero, std::uint32_t one)
+    {
+        for (unsigned q = 0; q < 16; ++q)
+            for (unsigned k = 0; k < 4; ++k)
+                v[q][k] = ((q >> (3 - k)) & 1u) ? one : zero;
+    }
+    std::uint32_t of(unsigned bit) const { return v[bit ? 15 : 0][0]; }
+};
+
+const NibbleValues &rawNibbles()
+{
+    static const NibbleValues raw = [] {
+        NibbleValues n;
+        n.fill(0u, 1u);
+        return n;
+    }();
+    return raw;
+}
+
 // Work rows, kept between calls so that a blit allocates nothing once they have grown.
 struct NearestColour
 {
@@ -70,9 +101,11 @@ struct Scratch
 {
     std::vector<std::uint32_t> source;
     std::vector<std::uint32_t> row;
+    std::vector<std::uint8_t> bytes; // a 1-bit row on its way out, a byte per pixel
     // Per blit: values for the entries of an indexed source, and recent nearest entries of an
     // indexed destination.
     std::uint32_t table[256];
+    NibbleValues nibbles;
     static constexpr unsigned RecentBits = 6;
     NearestColour recent[1u << RecentBits];
     std::vector<std::uint32_t> &sized(std::vector<std::uint32_t> &v, std::size_t n)
@@ -95,33 +128,37 @@ const unsigned char *sectionRow(const Bitmap &b, int y)
     return b.bits.data() + static_cast<std::size_t>(row) * b.stride;
 }
 
-// Raw values of n pixels of a section row, from column x0.
-void readSectionRow(const Bitmap &b, int y, int x0, int n, std::uint32_t *out)
+// Values of n pixels of a section row, from column x0: raw, or through the source's values for
+// its entries when given (nibbles for 1 bit per pixel, table for 4).
+void readSectionRow(const Bitmap &b, int y, int x0, int n, std::uint32_t *out,
+                    const NibbleValues *nibbles = nullptr, const std::uint32_t *table = nullptr)
 {
     const unsigned char *p = sectionRow(b, y);
     switch (b.bitsPerPixel) {
     case 1: {
+        const NibbleValues &values = nibbles ? *nibbles : rawNibbles();
+        auto bitAt = [p](int x) { return (p[x >> 3] >> (7 - (x & 7))) & 1u; };
         int i = 0;
-        for (; i < n && ((x0 + i) & 7) != 0; ++i) {
-            const int x = x0 + i;
-            out[i] = (p[x >> 3] >> (7 - (x & 7))) & 1u;
+        for (; i < n && ((x0 + i) & 7) != 0; ++i)
+            out[i] = values.of(bitAt(x0 + i));
+        const unsigned char *q = p + ((x0 + i) >> 3);
+        std::uint32_t *o = out + i;
+        const int whole = (n - i) >> 3;
+        for (int k = 0; k < whole; ++k, o += 8) {
+            const unsigned byte = q[k];
+            std::memcpy(o, values.v[byte >> 4], sizeof values.v[0]);
+            std::memcpy(o + 4, values.v[byte & 0xFu], sizeof values.v[0]);
         }
-        // Whole bytes, eight pixels at a time.
-        for (; i + 8 <= n; i += 8) {
-            const unsigned byte = p[(x0 + i) >> 3];
-            for (int k = 0; k < 8; ++k)
-                out[i + k] = (byte >> (7 - k)) & 1u;
-        }
-        for (; i < n; ++i) {
-            const int x = x0 + i;
-            out[i] = (p[x >> 3] >> (7 - (x & 7))) & 1u;
-        }
+        i += whole * 8;
+        for (; i < n; ++i)
+            out[i] = values.of(bitAt(x0 + i));
         break;
     }
     case 4:
         for (int i = 0; i < n; ++i) {
             const int x = x0 + i;
-            out[i] = (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
+            const unsigned index = (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
+            out[i] = table ? table[index] : index;
         }
         break;
     case 8:
@@ -144,6 +181,15 @@ void readSectionRow(const Bitmap &b, int y, int x0, int n, std::uint32_t *out)
     }
 }
 
+ROW_LOOP void lowBits(std::uint8_t *__restrict out, const std::uint32_t *__restrict in, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = static_cast<std::uint8_t>(in[i] & 1u);
+}
+
+// The bytes of a 64-bit word are gathered in memory order.
+static_assert(std::endian::native == std::endian::little);
+
 void writeSectionRow(Bitmap &b, int y, int x0, int n, const std::uint32_t *in)
 {
     auto *p = const_cast<unsigned char *>(sectionRow(b, y));
@@ -157,13 +203,20 @@ void writeSectionRow(Bitmap &b, int y, int x0, int n, const std::uint32_t *in)
         int i = 0;
         for (; i < n && ((x0 + i) & 7) != 0; ++i)
             one(i);
-        for (; i + 8 <= n; i += 8) {
-            unsigned byte = 0;
-            for (int k = 0; k < 8; ++k)
-                byte |= (in[i + k] & 1u) << (7 - k);
-            p[(x0 + i) >> 3] = static_cast<unsigned char>(byte);
+        // Whole bytes: the low bits narrowed to bytes first, then eight of them gathered by one
+        // multiply that puts byte k's bit at bit 7 - k of the top byte, with no carries.
+        const int whole = (n - i) & ~7;
+        std::vector<std::uint8_t> &bytes = scratch().bytes;
+        if (bytes.size() < static_cast<std::size_t>(whole))
+            bytes.resize(static_cast<std::size_t>(whole));
+        lowBits(bytes.data(), in + i, whole);
+        unsigned char *q = p + ((x0 + i) >> 3);
+        for (int k = 0; k < whole; k += 8) {
+            std::uint64_t lanes;
+            std::memcpy(&lanes, bytes.data() + k, sizeof lanes);
+            *q++ = static_cast<unsigned char>((lanes * 0x8040201008040201ull) >> 56);
         }
-        for (; i < n; ++i)
+        for (i += whole; i < n; ++i)
             one(i);
         break;
     }
@@ -200,6 +253,21 @@ void writeSectionRow(Bitmap &b, int y, int x0, int n, const std::uint32_t *in)
     }
 }
 
+// 1 for the colours (0x00RRGGBB) strictly nearer entry 1 of a two-entry table than entry 0:
+// those whose position along the line between them (weights towardsOne) passes halfway.
+// o may be in itself.
+ROW_LOOP void nearerOfTwo(std::uint32_t *o, const std::uint32_t *in, int n, const int towardsOne[3],
+                          int halfway)
+{
+    const int wr = towardsOne[0], wg = towardsOne[1], wb = towardsOne[2];
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t v = in[i];
+        const int along =
+            int((v >> 16) & 0xFFu) * wr + int((v >> 8) & 0xFFu) * wg + int(v & 0xFFu) * wb;
+        o[i] = along > halfway ? 1u : 0u;
+    }
+}
+
 // Rows of the source rectangle in the destination's pixel format. Monochrome targets take 1
 // where the source shows its context's background colour; monochrome sources take the
 // destination context's background (1) and text (0) colours; sections go through their tables.
@@ -230,6 +298,21 @@ public:
             if (entries <= 16)
                 for (std::uint32_t i = 0; i < entries; ++i)
                     entry(i);
+            if (entries == 2)
+                m_nibbles->fill(m_table[0], m_table[1]);
+        } else if (m_target == Target::Indexed && dst.colorTable.size() == 2) {
+            // Two entries: the nearest is decided by which side of the plane halfway between
+            // them a colour lies, 1 only when strictly nearer to entry 1.
+            const COLORREF t0 = dst.colorTable[0], t1 = dst.colorTable[1];
+            m_towardsOne[0] = 2 * (int(GetRValue(t1)) - GetRValue(t0));
+            m_towardsOne[1] = 2 * (int(GetGValue(t1)) - GetGValue(t0));
+            m_towardsOne[2] = 2 * (int(GetBValue(t1)) - GetBValue(t0));
+            auto square = [](COLORREF c) {
+                return int(GetRValue(c)) * GetRValue(c) + int(GetGValue(c)) * GetGValue(c) +
+                       int(GetBValue(c)) * GetBValue(c);
+            };
+            m_halfway = square(t1) - square(t0);
+            m_twoEntries = true;
         } else if (m_target == Target::Indexed) {
             for (std::size_t i = 0; i < (std::size_t(1) << Scratch::RecentBits); ++i)
                 m_recent[i].valid = false;
@@ -240,6 +323,10 @@ public:
     // values need no conversion.
     const std::uint32_t *row(int j, std::uint32_t *buffer)
     {
+        if (m_src.indexed() && m_src.bitsPerPixel <= 4) {
+            readSectionRow(m_src, m_y0 + j, m_x0, m_cols, buffer, m_nibbles, m_table);
+            return buffer;
+        }
         const std::uint32_t *in;
         if (m_src.section) {
             readSectionRow(m_src, m_y0 + j, m_x0, m_cols, buffer);
@@ -249,10 +336,7 @@ public:
         }
         std::uint32_t *o = buffer;
         const int n = m_cols;
-        if (m_src.indexed() && m_src.bitsPerPixel <= 4) {
-            for (int i = 0; i < n; ++i)
-                o[i] = m_table[in[i]];
-        } else if (m_src.indexed()) {
+        if (m_src.indexed()) {
             for (int i = 0; i < n; ++i)
                 o[i] = entry(in[i]);
         } else if (m_src.monochrome()) {
@@ -265,15 +349,21 @@ public:
                 o[i] = (in[i] & 0x00FFFFFFu) == m_srcBackground ? 1u : 0u;
         } else if (m_target == Target::Direct) {
             return in;
+        } else if (m_twoEntries) {
+            nearerOfTwo(o, in, n, m_towardsOne, m_halfway);
         } else {
-            // Neighbouring pixels mostly repeat a colour.
-            std::uint32_t lastRgb = ~0u;
-            std::uint32_t lastIndex = 0;
+            // Neighbouring pixels mostly repeat one of the last two colours.
+            std::uint32_t lastRgb = ~0u, lastIndex = 0;
+            std::uint32_t otherRgb = ~0u, otherIndex = 0;
             for (int i = 0; i < n; ++i) {
                 const std::uint32_t rgb = in[i] & 0x00FFFFFFu;
                 if (rgb != lastRgb) {
-                    lastRgb = rgb;
-                    lastIndex = nearest(rgb);
+                    std::swap(lastRgb, otherRgb);
+                    std::swap(lastIndex, otherIndex);
+                    if (rgb != lastRgb) {
+                        lastRgb = rgb;
+                        lastIndex = nearest(rgb);
+                    }
                 }
                 o[i] = lastIndex;
             }
@@ -314,25 +404,52 @@ private:
     COLORREF m_background;
     std::uint32_t m_onValue = 0, m_offValue = 0;
     std::uint32_t *m_table = scratch().table;
+    NibbleValues *m_nibbles = &scratch().nibbles;
     NearestColour *m_recent = scratch().recent;
+    bool m_twoEntries = false;
+    int m_towardsOne[3] = {};
+    int m_halfway = 0;
 };
 
 // Values in a bitmap are always within its format's mask, and so are the results of these.
 enum class FastOp { Copy, And, Or, AndNot };
 
-template <FastOp op> void combineFast(std::uint32_t *d, const std::uint32_t *s, int n)
+// Conversions of a plain bitmap's values into the destination's format, done inside the
+// operation's loop: no row is converted into a buffer first.
+struct Unchanged
 {
-    if constexpr (op == FastOp::Copy)
-        std::copy(s, s + n, d);
-    else
-        for (int i = 0; i < n; ++i) {
-            if constexpr (op == FastOp::And)
-                d[i] &= s[i];
-            else if constexpr (op == FastOp::Or)
-                d[i] |= s[i];
-            else
-                d[i] &= ~s[i];
-        }
+    std::uint32_t operator()(std::uint32_t v) const { return v; }
+};
+struct FromMonochrome
+{
+    std::uint32_t on, off; // the destination context's background and text colours
+    std::uint32_t operator()(std::uint32_t v) const { return v ? on : off; }
+};
+struct IntoMonochrome
+{
+    std::uint32_t background; // the source context's, 0x00RRGGBB
+    std::uint32_t operator()(std::uint32_t v) const
+    {
+        return (v & 0x00FFFFFFu) == background ? 1u : 0u;
+    }
+};
+
+// The rows never overlap: a blit within one bitmap reads a staged copy of its source.
+template <FastOp op, typename Convert>
+ROW_LOOP void combineRow(std::uint32_t *__restrict d, const std::uint32_t *__restrict s, int n,
+                         Convert convert)
+{
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t v = convert(s[i]);
+        if constexpr (op == FastOp::Copy)
+            d[i] = v;
+        else if constexpr (op == FastOp::And)
+            d[i] &= v;
+        else if constexpr (op == FastOp::Or)
+            d[i] |= v;
+        else
+            d[i] &= ~v;
+    }
 }
 
 } // namespace
@@ -375,20 +492,25 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
     const int rows = static_cast<int>(j1 - j0);
     const int dx0 = static_cast<int>(x + i0);
     const int dy0 = static_cast<int>(y + j0);
-    // A blank destination needs clearing unless every pixel is written without being read.
-    const bool whole = dx0 == 0 && dy0 == 0 && cols == dst->width && rows == dst->height;
-    if (usesDest || !whole)
+    const int sx0 = static_cast<int>(xSrc + i0);
+    const int sy0 = static_cast<int>(ySrc + j0);
+    // A blank destination is cleared where the blit does not write it, or wholly if it reads it.
+    if (usesDest)
         dst->clearIfBlank();
-    dst->blank = false;
+    else
+        dst->clearOutside(dx0, dy0, cols, rows);
+
+    const bool fastOp = rop3 == 0xCC || rop3 == 0x88 || rop3 == 0xEE || rop3 == 0x22;
+    // A plain source into a plain or direct-colour destination is read in place.
+    const bool inPlace = fastOp && src && !src->section && src != dst && !dst->indexed();
 
     Scratch &work = scratch();
     const std::size_t n = static_cast<std::size_t>(cols);
     std::uint32_t *destRow = work.sized(work.row, n).data();
     std::optional<SourceRows> reader;
     const std::uint32_t *staged = nullptr;
-    if (src) {
-        reader.emplace(*src, *sdc, *dst, *ddc, static_cast<int>(xSrc + i0),
-                       static_cast<int>(ySrc + j0), cols);
+    if (src && !inPlace) {
+        reader.emplace(*src, *sdc, *dst, *ddc, sx0, sy0, cols);
         std::vector<std::uint32_t> &buffer =
             work.sized(work.source, src == dst ? n * static_cast<std::size_t>(rows) : n);
         if (src == dst) {
@@ -403,13 +525,95 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
             staged = buffer.data();
         }
     }
+    // Plain bitmaps read in place whose rows the blit covers whole run on as one long row.
+    const bool oneRun = !dst->section && dx0 == 0 && cols == dst->width &&
+                        (!src || (inPlace && sx0 == 0 && cols == src->width));
+    const int runs = oneRun ? 1 : rows;
+    const int runLength = oneRun ? cols * rows : cols;
+    const std::size_t srcStride = src ? static_cast<std::size_t>(src->width) : 0;
+    const std::uint32_t *srcOrigin =
+        inPlace ? src->values.data() + static_cast<std::size_t>(sy0) * srcStride + sx0 : nullptr;
     auto sourceRowAt = [&](int j) -> const std::uint32_t * {
         if (!src)
             return nullptr;
+        if (inPlace)
+            return srcOrigin + static_cast<std::size_t>(j) * srcStride;
         if (staged)
             return staged + n * static_cast<std::size_t>(j);
         return reader->row(j, work.source.data());
     };
+
+    const std::size_t dstStride = static_cast<std::size_t>(dst->width);
+    std::uint32_t *dstOrigin =
+        dst->section ? nullptr
+                     : dst->values.data() + static_cast<std::size_t>(dy0) * dstStride + dx0;
+    auto eachRow = [&](auto combine) {
+        for (int j = 0; j < runs; ++j) {
+            const std::uint32_t *s = sourceRowAt(j);
+            if (dstOrigin) {
+                combine(dstOrigin + static_cast<std::size_t>(j) * dstStride, s);
+                continue;
+            }
+            if (rop3 == 0xCC && !inPlace) {
+                // Source rows are already in the section's format.
+                writeSectionRow(*dst, dy0 + j, dx0, cols, s);
+                continue;
+            }
+            if (usesDest)
+                readSectionRow(*dst, dy0 + j, dx0, cols, destRow);
+            combine(destRow, s);
+            writeSectionRow(*dst, dy0 + j, dx0, cols, destRow);
+        }
+    };
+    // The operations the painter uses run on their own loops; every other code goes through
+    // the truth table.
+    auto runFast = [&](auto convert) {
+        switch (rop3) {
+        case 0xCC:
+            eachRow([&](std::uint32_t *d, const std::uint32_t *s) {
+                combineRow<FastOp::Copy>(d, s, runLength, convert);
+            });
+            break;
+        case 0x88:
+            eachRow([&](std::uint32_t *d, const std::uint32_t *s) {
+                combineRow<FastOp::And>(d, s, runLength, convert);
+            });
+            break;
+        case 0xEE:
+            eachRow([&](std::uint32_t *d, const std::uint32_t *s) {
+                combineRow<FastOp::Or>(d, s, runLength, convert);
+            });
+            break;
+        default:
+            eachRow([&](std::uint32_t *d, const std::uint32_t *s) {
+                combineRow<FastOp::AndNot>(d, s, runLength, convert);
+            });
+            break;
+        }
+    };
+    if (inPlace) {
+        if (src->monochrome() == dst->monochrome())
+            runFast(Unchanged{});
+        else if (src->monochrome())
+            runFast(FromMonochrome{valueFor(*dst, ddc->bkColor), valueFor(*dst, ddc->textColor)});
+        else
+            runFast(IntoMonochrome{argbFromColor(sdc->bkColor) & 0x00FFFFFFu});
+        return TRUE;
+    }
+    if (rop3 == 0xCC && dstOrigin && !staged) {
+        // Converted rows go straight into the destination.
+        for (int j = 0; j < rows; ++j) {
+            std::uint32_t *d = dstOrigin + static_cast<std::size_t>(j) * dstStride;
+            const std::uint32_t *r = reader->row(j, d);
+            if (r != d)
+                std::copy(r, r + cols, d);
+        }
+        return TRUE;
+    }
+    if (fastOp) {
+        runFast(Unchanged{});
+        return TRUE;
+    }
 
     std::uint32_t pattern = 0;
     if (usesPattern) {
@@ -417,52 +621,10 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int width, int height, HDC hdcSrc, int xS
         pattern = valueFor(*dst, c == CLR_INVALID ? RGB(255, 255, 255) : c);
     }
     const std::uint32_t mask = valueMask(*dst);
-    auto eachRow = [&](auto combine) {
-        for (int j = 0; j < rows; ++j) {
-            const std::uint32_t *s = sourceRowAt(j);
-            std::uint32_t *d;
-            if (dst->section) {
-                d = destRow;
-                if (usesDest)
-                    readSectionRow(*dst, dy0 + j, dx0, cols, d);
-            } else {
-                d = dst->values.data() + static_cast<std::size_t>(dy0 + j) * dst->width + dx0;
-            }
-            combine(d, s);
-            if (dst->section)
-                writeSectionRow(*dst, dy0 + j, dx0, cols, d);
-        }
-    };
-    // The operations the painter uses run on their own loops; every other code goes through
-    // the truth table.
-    switch (rop3) {
-    case 0xCC:
-        eachRow([cols](std::uint32_t *d, const std::uint32_t *s) {
-            combineFast<FastOp::Copy>(d, s, cols);
-        });
-        break;
-    case 0x88:
-        eachRow([cols](std::uint32_t *d, const std::uint32_t *s) {
-            combineFast<FastOp::And>(d, s, cols);
-        });
-        break;
-    case 0xEE:
-        eachRow([cols](std::uint32_t *d, const std::uint32_t *s) {
-            combineFast<FastOp::Or>(d, s, cols);
-        });
-        break;
-    case 0x22:
-        eachRow([cols](std::uint32_t *d, const std::uint32_t *s) {
-            combineFast<FastOp::AndNot>(d, s, cols);
-        });
-        break;
-    default:
-        eachRow([&](std::uint32_t *d, const std::uint32_t *s) {
-            for (int i = 0; i < cols; ++i)
-                d[i] = truthTable(rop3, pattern, s ? s[i] : 0u, d[i]) & mask;
-        });
-        break;
-    }
+    eachRow([&](std::uint32_t *d, const std::uint32_t *s) {
+        for (int i = 0; i < runLength; ++i)
+            d[i] = truthTable(rop3, pattern, s ? s[i] : 0u, d[i]) & mask;
+    });
     return TRUE;
 }
 
@@ -484,10 +646,8 @@ int FillRect(HDC hdc, const RECT *rect, HBRUSH hbr)
         b->clearIfBlank();
         return 1;
     }
-    if (!(left == 0 && top == 0 && right == b->width && bottom == b->height))
-        b->clearIfBlank();
-    b->blank = false;
     const int cols = right - left;
+    b->clearOutside(left, top, cols, bottom - top);
     if (!b->section) {
         const std::uint32_t value = b->monochrome() ? (v & 1u) : v;
         for (int yy = top; yy < bottom; ++yy) {
@@ -579,6 +739,18 @@ BOOL GetIconInfo(HICON h, ICONINFO *info)
     return TRUE;
 }
 
+namespace {
+
+// The destination kept where the mask is 1, then the image (no alpha) laid over it by XOR.
+ROW_LOOP void andXorRow(std::uint32_t *__restrict d, const std::uint8_t *__restrict mask,
+                        const std::uint32_t *__restrict image, int n)
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = (d[i] & (0u - mask[i])) ^ (image[i] & 0x00FFFFFFu);
+}
+
+} // namespace
+
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int width, int height, UINT /*step*/,
                 HBRUSH flickerFreeBrush, UINT flags)
 {
@@ -616,8 +788,7 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON h, int width, int height, UINT /*st
             std::uint32_t *d = b->values.data() + static_cast<std::size_t>(y + j) * b->width + x;
             if (width == ic->width && !blend && !mono && useMask && useImage) {
                 // The common case: an icon at its own size through its mask.
-                for (long long i = i0; i < i1; ++i)
-                    d[i] = (d[i] & (masks[i] ? ~0u : 0u)) ^ (colors[i] & 0x00FFFFFFu);
+                andXorRow(d + i0, masks + i0, colors + i0, static_cast<int>(i1 - i0));
                 continue;
             }
             const bool scaled = width != ic->width;

@@ -178,6 +178,152 @@ TEST(BitBlt, EveryCodeOnEverySurfaceFollowsItsTruthTable)
     }
 }
 
+// Blits between surfaces of different formats: the source is converted into the destination's
+// format (and read in place or row by row), then combined. Every pairing of formats, for the
+// codes with loops of their own and some that take the general path, against the conversion
+// rules followed by the code's truth table.
+struct Format
+{
+    const char *name;
+    int bits; // 32 plain colour, 1 plain monochrome, else a section's depth
+    bool section;
+    std::vector<COLORREF> table; // indexed sections
+};
+
+HBITMAP makeSurface(const Format &f, int width, int height)
+{
+    if (!f.section)
+        return CreateBitmap(width, height, 1, f.bits, nullptr);
+    TableInfo info{};
+    info.header = {40, width, -height, 1, static_cast<WORD>(f.bits), BI_RGB, 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < f.table.size(); ++i)
+        info.colors[i] = {GetBValue(f.table[i]), GetGValue(f.table[i]), GetRValue(f.table[i]), 0};
+    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, nullptr,
+                            nullptr, 0);
+}
+
+// The destination's value for a colour: nearest entry (the first of equally near ones),
+// black or white by brightness, or the colour itself.
+std::uint32_t valueIn(const Format &f, COLORREF c)
+{
+    if (f.bits == 1 && !f.section)
+        return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 >= 128000 ? 1u : 0u;
+    if (f.table.empty())
+        return c;
+    std::uint32_t best = 0;
+    long bestDistance = -1;
+    for (std::size_t i = 0; i < f.table.size(); ++i) {
+        const long dr = long(GetRValue(f.table[i])) - GetRValue(c);
+        const long dg = long(GetGValue(f.table[i])) - GetGValue(c);
+        const long db = long(GetBValue(f.table[i])) - GetBValue(c);
+        const long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<std::uint32_t>(i);
+        }
+    }
+    return best;
+}
+
+COLORREF colourIn(const Format &f, std::uint32_t v)
+{
+    if (f.bits == 1 && !f.section)
+        return v ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    return f.table.empty() ? v & 0xFFFFFFu : f.table[v];
+}
+
+TEST(BitBlt, AcrossFormatsConvertsTheSourceThenFollowsTheTruthTable)
+{
+    LeakCheck leaks;
+    std::vector<COLORREF> ramp16, ramp256;
+    for (int i = 0; i < 16; ++i)
+        ramp16.push_back(RGB(BYTE(i * 17), BYTE(255 - i * 17), 0));
+    for (int i = 0; i < 256; ++i)
+        ramp256.push_back(RGB(BYTE(i), 0, BYTE(255 - i)));
+    const std::vector<Format> formats = {
+        {"colour", 32, false, {}},
+        {"monochrome", 1, false, {}},
+        {"section1", 1, true, {RGB(0, 0, 0), RGB(255, 255, 255)}},
+        // Entries one step apart: RGB(11, 20, 30) lies exactly between them.
+        {"section1tinted", 1, true, {RGB(10, 20, 30), RGB(12, 20, 30)}},
+        {"section4", 4, true, ramp16},
+        {"section8", 8, true, ramp256},
+        {"section24", 24, true, {}},
+        {"section32", 32, true, {}}};
+    const COLORREF colours[] = {RGB(0, 0, 0),       RGB(255, 255, 255),    RGB(11, 20, 30),
+                                RGB(12, 20, 30),    RGB(10, 20, 30),       RGB(127, 128, 128),
+                                RGB(128, 127, 127), RGB(0x12, 0x34, 0x56), RGB(200, 10, 90),
+                                RGB(17, 238, 0),    RGB(60, 60, 60),       RGB(190, 200, 210)};
+    constexpr int Width = 21, Height = 2;
+    struct Placement
+    {
+        int xDest, xSrc, cols;
+    };
+    // Whole rows, and parts that start and end inside bytes of a 1-bit row.
+    const Placement placements[] = {{0, 0, Width}, {3, 3, 15}, {5, 1, 13}};
+    const unsigned codes[] = {0xCC, 0x88, 0xEE, 0x22, 0x66, 0x33, 0xBB};
+    const COLORREF destBk = RGB(200, 10, 90), destText = RGB(17, 238, 0);
+
+    for (const Format &from : formats)
+        for (const Format &to : formats)
+            for (const Placement &at : placements)
+                for (const unsigned code : codes) {
+                    HDC sdc = CreateCompatibleDC(nullptr), ddc = CreateCompatibleDC(nullptr);
+                    HBITMAP sbm = makeSurface(from, Width, Height);
+                    HBITMAP dbm = makeSurface(to, Width, Height);
+                    ASSERT_TRUE(sbm && dbm) << from.name << " " << to.name;
+                    HGDIOBJ sold = SelectObject(sdc, sbm), dold = SelectObject(ddc, dbm);
+                    for (int y = 0; y < Height; ++y)
+                        for (int x = 0; x < Width; ++x) {
+                            SetPixel(sdc, x, y, colours[(x + 3 * y) % std::size(colours)]);
+                            SetPixel(ddc, x, y, colours[(2 * x + y + 5) % std::size(colours)]);
+                        }
+                    const COLORREF srcBk = GetPixel(sdc, 2, 0);
+                    SetBkColor(sdc, srcBk);
+                    SetBkColor(ddc, destBk);
+                    SetTextColor(ddc, destText);
+                    const gdi::PixelBuffer before = gdi::readPixels(ddc);
+                    const gdi::PixelBuffer source = gdi::readPixels(sdc);
+
+                    ASSERT_TRUE(BitBlt(ddc, at.xDest, 0, at.cols, Height, sdc, at.xSrc, 0,
+                                       (code << 16) | 0x20));
+
+                    const bool fromMono = from.bits == 1 && !from.section;
+                    const bool toMono = to.bits == 1 && !to.section;
+                    const std::uint32_t mask = toMono ? 1u
+                                               : to.table.empty()
+                                                   ? 0xFFFFFFu
+                                                   : std::uint32_t(to.table.size() - 1);
+                    for (int y = 0; y < Height; ++y)
+                        for (int x = 0; x < Width; ++x) {
+                            const COLORREF was = before.colorAt(x, y);
+                            COLORREF expected = was;
+                            if (x >= at.xDest && x < at.xDest + at.cols) {
+                                const COLORREF sc = source.colorAt(x - at.xDest + at.xSrc, y);
+                                std::uint32_t sv;
+                                if (toMono)
+                                    sv = fromMono ? (sc == RGB(255, 255, 255)) : (sc == srcBk);
+                                else if (fromMono)
+                                    sv = valueIn(to, sc == RGB(255, 255, 255) ? destBk : destText);
+                                else
+                                    sv = valueIn(to, sc);
+                                expected = colourIn(
+                                    to, expectedByTable(code, 0, sv, valueIn(to, was), 32) & mask);
+                            }
+                            ASSERT_EQ(GetPixel(ddc, x, y), expected)
+                                << from.name << " into " << to.name << " code 0x" << std::hex
+                                << code << std::dec << " at (" << x << ", " << y << ") placement "
+                                << at.xDest << "/" << at.xSrc;
+                        }
+                    SelectObject(sdc, sold);
+                    SelectObject(ddc, dold);
+                    DeleteObject(sbm);
+                    DeleteObject(dbm);
+                    DeleteDC(sdc);
+                    DeleteDC(ddc);
+                }
+}
+
 TEST(BitBlt, FreshBitmapsReadBlackAlsoWhenTheirStorageIsReused)
 {
     LeakCheck leaks;

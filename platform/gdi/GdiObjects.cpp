@@ -33,6 +33,13 @@ struct ObjectPool
     std::vector<void *> kept[Classes];
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address checker sees an object used after it was freed only if its memory goes back.
+constexpr bool KeepFreedObjects = false;
+#else
+constexpr bool KeepFreedObjects = true;
+#endif
+
 ObjectPool &objectPool()
 {
     static auto *pool = new ObjectPool;
@@ -62,7 +69,7 @@ void Object::operator delete(void *p, std::size_t size)
         return;
     }
     std::vector<void *> &kept = objectPool().kept[c];
-    if (kept.size() < ObjectPool::MaxKept)
+    if (KeepFreedObjects && kept.size() < ObjectPool::MaxKept)
         kept.push_back(p);
     else
         ::operator delete(p, ObjectPool::Step *c);

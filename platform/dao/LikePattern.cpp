@@ -80,6 +80,7 @@ void shiftAndMask(const quint64 *from, quint64 *to, const quint64 *mask, qsizety
 }
 
 typedef unsigned char Block __attribute__((vector_size(32)));
+typedef signed char BlockMask __attribute__((vector_size(32)));
 
 inline void setBit(quint64 *bits, qsizetype i)
 {
@@ -99,6 +100,17 @@ inline qsizetype asciiBytes(const unsigned char *p, qsizetype most)
         count += 8;
     }
     return count;
+}
+
+// About how often a folded ASCII character occurs in text, in thousandths: letters as in
+// English, spaces most of all.
+int commonness(char32_t c)
+{
+    static const unsigned char kLetters[] = {82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,
+                                             67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
+    if (c >= 'a' && c <= 'z')
+        return kLetters[c - 'a'];
+    return c == ' ' ? 180 : 5;
 }
 
 inline char32_t fold(char32_t c)
@@ -206,8 +218,18 @@ void LikePattern::prepare(Run &run)
         run.ascii = length > 0 && std::all_of(run.folded.begin(), run.folded.end(),
                                               [](char32_t c) { return c < 0x80; });
         if (run.ascii) {
-            // The first, the middle and the last character, each with its other case.
-            const qsizetype offsets[] = {0, length / 2, length - 1};
+            // The character least common in text first, then the first and the last (or the
+            // middle one), each with its other case.
+            qsizetype rarest = 0;
+            for (qsizetype i = 1; i < length; ++i) {
+                if (commonness(run.folded[size_t(i)]) < commonness(run.folded[size_t(rarest)]))
+                    rarest = i;
+            }
+            qsizetype offsets[] = {rarest, 0, length - 1};
+            if (rarest == 0)
+                offsets[1] = length / 2;
+            else if (rarest == length - 1)
+                offsets[2] = length / 2;
             for (int i = 0; i < 3; ++i) {
                 const char32_t c = run.folded[size_t(offsets[i])];
                 run.probes[i] = {offsets[i], static_cast<unsigned char>(c),
@@ -335,19 +357,23 @@ __attribute__((target_clones("avx2", "default")))
 qsizetype
 LikePattern::firstFit(const unsigned char *text, qsizetype count, const BytePlace (&probes)[3])
 {
-    qsizetype i = 0;
-    for (; i + qsizetype(sizeof(Block)) <= count; i += qsizetype(sizeof(Block))) {
-        Block bytes[3];
-        for (int k = 0; k < 3; ++k)
-            std::memcpy(&bytes[k], text + i + probes[k].offset, sizeof(Block));
-        const auto fits = ((bytes[0] | probes[0].caseBit) == probes[0].byte) &
-                          ((bytes[1] | probes[1].caseBit) == probes[1].byte) &
-                          ((bytes[2] | probes[2].caseBit) == probes[2].byte);
-        quint64 words[sizeof(Block) / 8];
-        std::memcpy(words, &fits, sizeof words);
-        if ((words[0] | words[1] | words[2] | words[3]) == 0)
-            continue;
-        for (qsizetype w = 0;; ++w) {
+    constexpr qsizetype kBlock = sizeof(Block);
+    // Sets the bytes of "fits" where the probe fits (the vectors go by reference: passing
+    // them by value would depend on the instruction set).
+    const auto fitting = [&](BlockMask &fits, qsizetype i, const BytePlace &probe) {
+        Block bytes;
+        std::memcpy(&bytes, text + i + probe.offset, sizeof bytes);
+        fits = (bytes | probe.caseBit) == probe.byte;
+    };
+    BlockMask fits[4];
+    const auto firstInBlock = [&](qsizetype i) -> qsizetype {
+        fitting(fits[0], i, probes[0]);
+        fitting(fits[1], i, probes[1]);
+        fitting(fits[2], i, probes[2]);
+        fits[0] &= fits[1] & fits[2];
+        quint64 words[kBlock / 8];
+        std::memcpy(words, &fits[0], sizeof words);
+        for (qsizetype w = 0; w < kBlock / 8; ++w) {
             if (words[w] == 0)
                 continue;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -356,6 +382,29 @@ LikePattern::firstFit(const unsigned char *text, qsizetype count, const BytePlac
             return i + w * 8 + __builtin_clzll(words[w]) / 8;
 #endif
         }
+        return -1;
+    };
+    qsizetype i = 0;
+    // Four blocks at a time on the first probe alone: where its character is rare, most
+    // stretches of the text end there.
+    for (; i + 4 * kBlock <= count; i += 4 * kBlock) {
+        for (qsizetype k = 0; k < 4; ++k)
+            fitting(fits[k], i + k * kBlock, probes[0]);
+        fits[0] |= fits[1] | fits[2] | fits[3];
+        quint64 words[kBlock / 8];
+        std::memcpy(words, &fits[0], sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) == 0)
+            continue;
+        for (qsizetype k = 0; k < 4; ++k) {
+            const qsizetype found = firstInBlock(i + k * kBlock);
+            if (found >= 0)
+                return found;
+        }
+    }
+    for (; i + kBlock <= count; i += kBlock) {
+        const qsizetype found = firstInBlock(i);
+        if (found >= 0)
+            return found;
     }
     for (; i < count; ++i) {
         if (std::all_of(std::begin(probes), std::end(probes), [&](const BytePlace &probe) {

@@ -57,7 +57,7 @@ private:
         std::vector<char32_t> folded;
         std::vector<qsizetype> border;
         // Every literal ASCII: a match made of single bytes takes one byte for each character,
-        // so only the places whose first, middle and last bytes fit (the probes) need a look.
+        // so only the places where three of its bytes fit (the probes) need a look.
         // The only other characters that fold to ASCII are the Kelvin sign and the long s;
         // where the run holds "k" or "s", their lead bytes are its start bytes.
         bool ascii = false;

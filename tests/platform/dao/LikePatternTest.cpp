@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 using dao::LikePattern;
@@ -195,6 +196,8 @@ char32_t folded(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
+const char kRareLetters[] = "qxzjQXZJ0";
+
 // Mostly ASCII, with the characters whose folding changes their length or crosses into
 // ASCII, and malformed bytes, which stand for the characters of their own value.
 class TextMaker
@@ -209,8 +212,11 @@ public:
         for (qsizetype i = 0; i < pieces; ++i) {
             const unsigned pick = m_rng() % 100;
             if (pick < 80 || open) {
+                // Now and then a letter rare in text, which the search may look for first.
                 const char ascii[] = "aaeeiorrsssttnnkkSKRNT E";
-                const char32_t c = char32_t(ascii[m_rng() % (sizeof ascii - 1)]);
+                const char32_t c = m_rng() % 64 == 0
+                                       ? char32_t(kRareLetters[m_rng() % (sizeof kRareLetters - 1)])
+                                       : char32_t(ascii[m_rng() % (sizeof ascii - 1)]);
                 text.bytes += char(c);
                 text.chars.push_back(c);
                 open = false;
@@ -306,7 +312,16 @@ TEST(LikePattern, LiteralPartsAgreeWithAPlainSearch)
             const qsizetype count = 1 + maker.next(round % 8 == 0 ? 40 : 9);
             if (qsizetype(text.chars.size()) < count)
                 break;
-            const qsizetype from = maker.next(unsigned(text.chars.size()) - unsigned(count) + 1);
+            qsizetype from = maker.next(unsigned(text.chars.size()) - unsigned(count) + 1);
+            // Every other part holds the text's last rare letter, if it has one.
+            const auto rare = std::find_if(text.chars.rbegin(), text.chars.rend(), [](char32_t c) {
+                return c < 0x80 && std::strchr(kRareLetters, int(c));
+            });
+            if (round % 2 == 0 && rare != text.chars.rend()) {
+                const qsizetype at = qsizetype(text.chars.rend() - rare) - 1;
+                from = std::clamp(at - qsizetype(maker.next(unsigned(count))), qsizetype(0),
+                                  qsizetype(text.chars.size()) - count);
+            }
             parts.push_back(maker.partOf(text.chars, from, count));
             for (const char32_t c : parts.back())
                 pattern += encoded(c);

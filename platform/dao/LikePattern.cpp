@@ -324,22 +324,8 @@ bool LikePattern::findLiteral(const Run &run, const unsigned char *&p, const uns
     const qsizetype length = qsizetype(run.folded.size());
     qsizetype matched = 0;
     while (p < end) {
-        if (matched == 0 && (run.ascii || !run.startSlots.empty())) {
-            // The next place of a start byte is found with memchr and kept until passed, for
-            // every run of the match, so that the text is scanned once for each byte.
-            const unsigned char *start = end;
-            for (const qsizetype slot : run.startSlots) {
-                const unsigned char *&next = nextStart[slot];
-                if (!next || next < p) {
-                    const void *hit = std::memchr(p, startBytes[size_t(slot)], size_t(end - p));
-                    next = hit ? static_cast<const unsigned char *>(hit) : end;
-                }
-                start = std::min(start, next);
-            }
-            p = run.ascii ? asciiStart(run, p, start, end) : start;
-            if (p == end)
-                return false;
-        }
+        if (matched == 0 && (p = nextPlace(run, p, end, startBytes, nextStart)) == end)
+            return false;
         const char32_t c = fold(decode(p, end));
         while (matched > 0 && run.folded[size_t(matched)] != c)
             matched = run.border[size_t(matched - 1)];
@@ -347,6 +333,28 @@ bool LikePattern::findLiteral(const Run &run, const unsigned char *&p, const uns
             return true;
     }
     return false;
+}
+
+// The earliest place from p on where the run may start, or the end of the text.
+const unsigned char *LikePattern::nextPlace(const Run &run, const unsigned char *p,
+                                            const unsigned char *end,
+                                            const std::vector<unsigned char> &startBytes,
+                                            const unsigned char **nextStart)
+{
+    if (!run.ascii && run.startSlots.empty())
+        return p;
+    // The next place of a start byte is found with memchr and kept until passed, for every
+    // run of the match, so that the text is scanned once for each byte.
+    const unsigned char *start = end;
+    for (const qsizetype slot : run.startSlots) {
+        const unsigned char *&next = nextStart[slot];
+        if (!next || next < p) {
+            const void *hit = std::memchr(p, startBytes[size_t(slot)], size_t(end - p));
+            next = hit ? static_cast<const unsigned char *>(hit) : end;
+        }
+        start = std::min(start, next);
+    }
+    return run.ascii ? asciiStart(run, p, start, end) : start;
 }
 
 // The first of "count" places where every probe's byte, with its case bit set, is the probe's

@@ -81,6 +81,10 @@ private:
     static bool findLiteral(const Run &run, const unsigned char *&p, const unsigned char *end,
                             const std::vector<unsigned char> &startBytes,
                             const unsigned char **nextStart);
+    static const unsigned char *nextPlace(const Run &run, const unsigned char *p,
+                                          const unsigned char *end,
+                                          const std::vector<unsigned char> &startBytes,
+                                          const unsigned char **nextStart);
     static qsizetype firstFit(const unsigned char *text, qsizetype count,
                               const BytePlace (&probes)[3]);
     static const unsigned char *asciiStart(const Run &run, const unsigned char *p,

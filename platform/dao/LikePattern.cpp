@@ -25,9 +25,14 @@ inline char32_t decode(const unsigned char *&p, const unsigned char *end)
     const unsigned char b = *p++;
     if (b < 0x80)
         return b;
+    // A longer form than the character needs is malformed too, or else ASCII letters would
+    // have encodings that no search for their bytes finds: C0 and C1 lead none but such
+    // forms, E0 and F0 only before A0 and 90.
     int extra = 0;
     char32_t cp = 0;
     if ((b & 0xe0) == 0xc0) {
+        if (b < 0xc2)
+            return b;
         extra = 1;
         cp = b & 0x1f;
     } else if ((b & 0xf0) == 0xe0) {
@@ -39,7 +44,7 @@ inline char32_t decode(const unsigned char *&p, const unsigned char *end)
     } else {
         return b;
     }
-    if (end - p < extra)
+    if (end - p < extra || (b == 0xe0 && *p < 0xa0) || (b == 0xf0 && *p < 0x90))
         return b;
     for (int i = 0; i < extra; ++i) {
         if ((p[i] & 0xc0) != 0x80)
@@ -74,9 +79,38 @@ void shiftAndMask(const quint64 *from, quint64 *to, const quint64 *mask, qsizety
         to[w] = ((from[w] << 1) | (from[w - 1] >> 63)) & mask[w];
 }
 
+typedef unsigned char Block __attribute__((vector_size(32)));
+typedef signed char BlockMask __attribute__((vector_size(32)));
+
 inline void setBit(quint64 *bits, qsizetype i)
 {
     bits[i / 64] |= quint64(1) << (i % 64);
+}
+
+// How many of the first "most" bytes from p on are ASCII before any other, counted eight at
+// a time: each is a character of its own.
+inline qsizetype asciiBytes(const unsigned char *p, qsizetype most)
+{
+    qsizetype count = 0;
+    while (most - count >= 8) {
+        quint64 word;
+        std::memcpy(&word, p + count, sizeof word);
+        if (word & 0x8080808080808080u)
+            break;
+        count += 8;
+    }
+    return count;
+}
+
+// About how often a folded ASCII character occurs in text, in thousandths: letters as in
+// English, spaces most of all.
+int commonness(char32_t c)
+{
+    static const unsigned char kLetters[] = {82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,
+                                             67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
+    if (c >= 'a' && c <= 'z')
+        return kLetters[c - 'a'];
+    return c == ' ' ? 180 : 5;
 }
 
 inline char32_t fold(char32_t c)
@@ -181,6 +215,35 @@ void LikePattern::prepare(Run &run)
                 ++k;
             run.border[size_t(i)] = k;
         }
+        run.ascii = length > 0 && std::all_of(run.folded.begin(), run.folded.end(),
+                                              [](char32_t c) { return c < 0x80; });
+        if (run.ascii) {
+            // The character least common in text first, then the first and the last (or the
+            // middle one), each with its other case.
+            qsizetype rarest = 0;
+            for (qsizetype i = 1; i < length; ++i) {
+                if (commonness(run.folded[size_t(i)]) < commonness(run.folded[size_t(rarest)]))
+                    rarest = i;
+            }
+            qsizetype offsets[] = {rarest, 0, length - 1};
+            if (rarest == 0)
+                offsets[1] = length / 2;
+            else if (rarest == length - 1)
+                offsets[2] = length / 2;
+            for (int i = 0; i < 3; ++i) {
+                const char32_t c = run.folded[size_t(offsets[i])];
+                run.probes[i] = {offsets[i], static_cast<unsigned char>(c),
+                                 static_cast<unsigned char>(c >= 'a' && c <= 'z' ? 0x20 : 0)};
+            }
+            const auto holds = [&run](char32_t c) {
+                return std::find(run.folded.begin(), run.folded.end(), c) != run.folded.end();
+            };
+            if (holds('k'))
+                run.startBytes.push_back(0xE2);
+            if (holds('s'))
+                run.startBytes.push_back(0xC5);
+            return;
+        }
         // Only these bytes can start a character that folds to an ASCII character; no byte
         // of them continues a multi-byte character, so skipping to one keeps in step. The
         // Kelvin sign and the long s fold to "k" and "s".
@@ -261,22 +324,8 @@ bool LikePattern::findLiteral(const Run &run, const unsigned char *&p, const uns
     const qsizetype length = qsizetype(run.folded.size());
     qsizetype matched = 0;
     while (p < end) {
-        if (matched == 0 && !run.startSlots.empty()) {
-            // The next place of a start byte is found with memchr and kept until passed, for
-            // every run of the match, so that the text is scanned once for each byte.
-            const unsigned char *start = end;
-            for (const qsizetype slot : run.startSlots) {
-                const unsigned char *&next = nextStart[slot];
-                if (!next || next < p) {
-                    const void *hit = std::memchr(p, startBytes[size_t(slot)], size_t(end - p));
-                    next = hit ? static_cast<const unsigned char *>(hit) : end;
-                }
-                start = std::min(start, next);
-            }
-            p = start;
-            if (p == end)
-                return false;
-        }
+        if (matched == 0 && (p = nextPlace(run, p, end, startBytes, nextStart)) == end)
+            return false;
         const char32_t c = fold(decode(p, end));
         while (matched > 0 && run.folded[size_t(matched)] != c)
             matched = run.border[size_t(matched - 1)];
@@ -284,6 +333,117 @@ bool LikePattern::findLiteral(const Run &run, const unsigned char *&p, const uns
             return true;
     }
     return false;
+}
+
+// The earliest place from p on where the run may start, or the end of the text.
+const unsigned char *LikePattern::nextPlace(const Run &run, const unsigned char *p,
+                                            const unsigned char *end,
+                                            const std::vector<unsigned char> &startBytes,
+                                            const unsigned char **nextStart)
+{
+    if (!run.ascii && run.startSlots.empty())
+        return p;
+    // The next place of a start byte is found with memchr and kept until passed, for every
+    // run of the match, so that the text is scanned once for each byte.
+    const unsigned char *start = end;
+    for (const qsizetype slot : run.startSlots) {
+        const unsigned char *&next = nextStart[slot];
+        if (!next || next < p) {
+            const void *hit = std::memchr(p, startBytes[size_t(slot)], size_t(end - p));
+            next = hit ? static_cast<const unsigned char *>(hit) : end;
+        }
+        start = std::min(start, next);
+    }
+    return run.ascii ? asciiStart(run, p, start, end) : start;
+}
+
+// The first of "count" places where every probe's byte, with its case bit set, is the probe's
+// byte; "count" if there is none. Looks at 32 places at a time.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+qsizetype
+LikePattern::firstFit(const unsigned char *text, qsizetype count, const BytePlace (&probes)[3])
+{
+    constexpr qsizetype kBlock = sizeof(Block);
+    // Sets the bytes of "fits" where the probe fits (the vectors go by reference: passing
+    // them by value would depend on the instruction set).
+    const auto fitting = [&](BlockMask &fits, qsizetype i, const BytePlace &probe) {
+        Block bytes;
+        std::memcpy(&bytes, text + i + probe.offset, sizeof bytes);
+        fits = (bytes | probe.caseBit) == probe.byte;
+    };
+    BlockMask fits[4];
+    const auto firstInBlock = [&](qsizetype i) -> qsizetype {
+        fitting(fits[0], i, probes[0]);
+        fitting(fits[1], i, probes[1]);
+        fitting(fits[2], i, probes[2]);
+        fits[0] &= fits[1] & fits[2];
+        quint64 words[kBlock / 8];
+        std::memcpy(words, &fits[0], sizeof words);
+        for (qsizetype w = 0; w < kBlock / 8; ++w) {
+            if (words[w] == 0)
+                continue;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            return i + w * 8 + __builtin_ctzll(words[w]) / 8;
+#else
+            return i + w * 8 + __builtin_clzll(words[w]) / 8;
+#endif
+        }
+        return -1;
+    };
+    qsizetype i = 0;
+    // Four blocks at a time on the first probe alone: where its character is rare, most
+    // stretches of the text end there.
+    for (; i + 4 * kBlock <= count; i += 4 * kBlock) {
+        for (qsizetype k = 0; k < 4; ++k)
+            fitting(fits[k], i + k * kBlock, probes[0]);
+        fits[0] |= fits[1] | fits[2] | fits[3];
+        quint64 words[kBlock / 8];
+        std::memcpy(words, &fits[0], sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) == 0)
+            continue;
+        for (qsizetype k = 0; k < 4; ++k) {
+            const qsizetype found = firstInBlock(i + k * kBlock);
+            if (found >= 0)
+                return found;
+        }
+    }
+    for (; i + kBlock <= count; i += kBlock) {
+        const qsizetype found = firstInBlock(i);
+        if (found >= 0)
+            return found;
+    }
+    for (; i < count; ++i) {
+        if (std::all_of(std::begin(probes), std::end(probes), [&](const BytePlace &probe) {
+                return (text[i + probe.offset] | probe.caseBit) == probe.byte;
+            }))
+            return i;
+    }
+    return count;
+}
+
+// The earliest place from p on where an ASCII run may start: one whose probes fit, before
+// "lead", the first lead byte of a Kelvin sign or long s; or else the earliest
+// place of a match that holds that character, whose characters before it are single bytes.
+const unsigned char *LikePattern::asciiStart(const Run &run, const unsigned char *p,
+                                             const unsigned char *lead, const unsigned char *end)
+{
+    const qsizetype length = qsizetype(run.folded.size());
+    const qsizetype places = (lead - p) - length + 1;
+    if (places > 0) {
+        const qsizetype i = firstFit(p, places, run.probes);
+        if (i < places)
+            return p + i;
+    }
+    if (lead == end)
+        return end;
+    if (lead - p < length)
+        return p;
+    const unsigned char *from = lead;
+    for (qsizetype k = 1; k < length && from[-1] < 0x80; ++k)
+        --from;
+    return from;
 }
 
 // The earliest end of a run with wildcards or sets: one bit per element, set while the
@@ -370,12 +530,27 @@ bool LikePattern::matches(const char *utf8, qsizetype length) const
     if (needed == 0)
         return true;
     qsizetype left = 0;
-    for (const unsigned char *q = p; q < end; ++left)
-        decode(q, end);
+    for (const unsigned char *q = p; q < end;) {
+        const qsizetype ascii = asciiBytes(q, end - q);
+        q += ascii;
+        left += ascii;
+        if (q < end) {
+            decode(q, end);
+            ++left;
+        }
+    }
     if (left < needed)
         return false;
-    for (qsizetype skip = left - needed; skip > 0; --skip)
-        decode(p, end);
+    // Fewer characters than bytes are left, so the bytes skipped stay within the text.
+    for (qsizetype skip = left - needed; skip > 0;) {
+        const qsizetype ascii = asciiBytes(p, skip);
+        p += ascii;
+        skip -= ascii;
+        if (skip > 0) {
+            decode(p, end);
+            --skip;
+        }
+    }
     return matchesAt(last, p, end);
 }
 

@@ -39,6 +39,13 @@ private:
         bool negated = false;
         std::vector<std::pair<char32_t, char32_t>> ranges;
     };
+    // A byte some way into a place, compared with "caseBit" set.
+    struct BytePlace
+    {
+        qsizetype offset = 0;
+        unsigned char byte = 0;
+        unsigned char caseBit = 0;
+    };
     // The elements between two stars. Each takes exactly one character, so a run has one
     // length and the earliest place it fits is the only one a match needs.
     struct Run
@@ -49,6 +56,12 @@ private:
         bool literal = true;
         std::vector<char32_t> folded;
         std::vector<qsizetype> border;
+        // Every literal ASCII: a match made of single bytes takes one byte for each character,
+        // so only the places where three of its bytes fit (the probes) need a look.
+        // The only other characters that fold to ASCII are the Kelvin sign and the long s;
+        // where the run holds "k" or "s", their lead bytes are its start bytes.
+        bool ascii = false;
+        BytePlace probes[3];
         // The bytes (three at most) that may start a character matching the first literal;
         // empty to look at every character. Their slots in the pattern's start bytes.
         std::vector<unsigned char> startBytes;
@@ -68,6 +81,14 @@ private:
     static bool findLiteral(const Run &run, const unsigned char *&p, const unsigned char *end,
                             const std::vector<unsigned char> &startBytes,
                             const unsigned char **nextStart);
+    static const unsigned char *nextPlace(const Run &run, const unsigned char *p,
+                                          const unsigned char *end,
+                                          const std::vector<unsigned char> &startBytes,
+                                          const unsigned char **nextStart);
+    static qsizetype firstFit(const unsigned char *text, qsizetype count,
+                              const BytePlace (&probes)[3]);
+    static const unsigned char *asciiStart(const Run &run, const unsigned char *p,
+                                           const unsigned char *lead, const unsigned char *end);
     static bool findClasses(const Run &run, const unsigned char *&p, const unsigned char *end);
 
     // Runs in order; with stars there are at least two, the first and last possibly empty.

@@ -1,7 +1,12 @@
 #include "LikePattern.h"
 #include "RuntimeError.h"
 
+#include <QChar>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
 
 using dao::LikePattern;
 
@@ -156,6 +161,201 @@ TEST(LikePattern, LongPartsNearAMatch)
                   c.matches)
             << c.pattern.left(40).constData() << "... vs " << c.text.left(40).constData() << "...";
     }
+}
+
+// A piece of a generated text: its bytes and the characters the matcher reads in them.
+struct TextPiece
+{
+    QByteArray bytes;
+    std::vector<char32_t> chars;
+};
+
+QByteArray encoded(char32_t c)
+{
+    QByteArray bytes;
+    if (c < 0x80) {
+        bytes += char(c);
+    } else if (c < 0x800) {
+        bytes += char(0xC0 | (c >> 6));
+        bytes += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += char(0xE0 | (c >> 12));
+        bytes += char(0x80 | ((c >> 6) & 0x3F));
+        bytes += char(0x80 | (c & 0x3F));
+    } else {
+        bytes += char(0xF0 | (c >> 18));
+        bytes += char(0x80 | ((c >> 12) & 0x3F));
+        bytes += char(0x80 | ((c >> 6) & 0x3F));
+        bytes += char(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
+char32_t folded(char32_t c)
+{
+    return QChar::toCaseFolded(c);
+}
+
+const char kRareLetters[] = "qxzjQXZJ0";
+
+// Mostly ASCII, with the characters whose folding changes their length or crosses into
+// ASCII, and malformed bytes, which stand for the characters of their own value.
+class TextMaker
+{
+public:
+    TextPiece text(qsizetype pieces)
+    {
+        TextPiece text;
+        // After a lead byte that waits for continuation bytes comes ASCII: a lone
+        // continuation byte there would complete the character.
+        bool open = false;
+        for (qsizetype i = 0; i < pieces; ++i) {
+            const unsigned pick = m_rng() % 100;
+            if (pick < 80 || open) {
+                // Now and then a letter rare in text, which the search may look for first.
+                const char ascii[] = "aaeeiorrsssttnnkkSKRNT E";
+                const char32_t c = m_rng() % 64 == 0
+                                       ? char32_t(kRareLetters[m_rng() % (sizeof kRareLetters - 1)])
+                                       : char32_t(ascii[m_rng() % (sizeof ascii - 1)]);
+                text.bytes += char(c);
+                text.chars.push_back(c);
+                open = false;
+            } else if (pick < 93) {
+                static const char32_t kOthers[] = {0x212A, 0x17F,  0xDF,   0x1E9E, 0x3C2,  0x3C3,
+                                                   0x3A3,  0x131,  0x130,  0xC9,   0xC4,   0xE4,
+                                                   0xC5,   0x2126, 0x212B, 0xB5,   0x1F600};
+                const char32_t c = kOthers[m_rng() % std::size(kOthers)];
+                text.bytes += encoded(c);
+                text.chars.push_back(c);
+                open = false;
+            } else {
+                static const char *const kMalformed[] = {
+                    "\x80", "\xB5",     "\xBF",     "\xC3",     "\xC5",         "\xE2",
+                    "\xF0", "\xE2\x84", "\xC1\xA1", "\xC0\xB3", "\xE0\x81\x8B", "\xF0\x82\x84\xAA"};
+                const QByteArray bytes(kMalformed[m_rng() % std::size(kMalformed)]);
+                for (const char b : bytes)
+                    text.chars.push_back(char32_t(static_cast<unsigned char>(b)));
+                text.bytes += bytes;
+                open = static_cast<unsigned char>(bytes.back()) >= 0xC0 || bytes == "\xE2\x84";
+            }
+        }
+        return text;
+    }
+
+    // Characters of the text from "from" on, each kept, folded or in upper case, or now and
+    // then another letter.
+    std::vector<char32_t> partOf(const std::vector<char32_t> &chars, qsizetype from,
+                                 qsizetype count)
+    {
+        std::vector<char32_t> part;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char32_t c = chars[size_t(i)];
+            switch (m_rng() % 16) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                part.push_back(folded(c));
+                break;
+            case 4:
+            case 5:
+            case 6:
+                part.push_back(QChar::toUpper(c));
+                break;
+            case 7:
+                part.push_back(char32_t('a' + m_rng() % 26));
+                break;
+            default:
+                part.push_back(c);
+            }
+        }
+        return part;
+    }
+
+    unsigned next(unsigned bound) { return m_rng() % bound; }
+
+private:
+    std::mt19937 m_rng{20261229};
+};
+
+// "*part*part*": each part at its earliest place from the end of the one before.
+bool referenceMatch(const std::vector<char32_t> &chars,
+                    const std::vector<std::vector<char32_t>> &parts)
+{
+    size_t from = 0;
+    for (const auto &part : parts) {
+        bool found = false;
+        for (size_t at = from; !found && at + part.size() <= chars.size(); ++at) {
+            found = std::equal(part.begin(), part.end(), chars.begin() + qsizetype(at),
+                               [](char32_t a, char32_t b) { return folded(a) == folded(b); });
+            if (found)
+                from = at + part.size();
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Literal parts on short and long texts, near the ends of the text and of 32-byte blocks,
+// against a search that reads every character.
+TEST(LikePattern, LiteralPartsAgreeWithAPlainSearch)
+{
+    TextMaker maker;
+    int matched = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const qsizetype pieces = round % 4 == 0 ? 200 + maker.next(400) : maker.next(80);
+        const TextPiece text = maker.text(pieces);
+        std::vector<std::vector<char32_t>> parts;
+        QByteArray pattern = "*";
+        for (unsigned n = 1 + maker.next(3); n > 0; --n) {
+            const qsizetype count = 1 + maker.next(round % 8 == 0 ? 40 : 9);
+            if (qsizetype(text.chars.size()) < count)
+                break;
+            qsizetype from = maker.next(unsigned(text.chars.size()) - unsigned(count) + 1);
+            // Every other part holds the text's last rare letter, if it has one.
+            const auto rare = std::find_if(text.chars.rbegin(), text.chars.rend(), [](char32_t c) {
+                return c < 0x80 && std::strchr(kRareLetters, int(c));
+            });
+            if (round % 2 == 0 && rare != text.chars.rend()) {
+                const qsizetype at = qsizetype(text.chars.rend() - rare) - 1;
+                from = std::clamp(at - qsizetype(maker.next(unsigned(count))), qsizetype(0),
+                                  qsizetype(text.chars.size()) - count);
+            }
+            parts.push_back(maker.partOf(text.chars, from, count));
+            for (const char32_t c : parts.back())
+                pattern += encoded(c);
+            pattern += '*';
+        }
+        if (parts.empty())
+            continue;
+        const bool expected = referenceMatch(text.chars, parts);
+        matched += expected;
+        ASSERT_EQ(LikePattern::compile(pattern).matches(text.bytes.constData(), text.bytes.size()),
+                  expected)
+            << "pattern " << pattern.toHex(' ').constData() << "\ntext "
+            << text.bytes.toHex(' ').constData();
+    }
+    // Both outcomes are common enough to mean something.
+    EXPECT_GT(matched, 1000);
+    EXPECT_LT(matched, 3000);
+}
+
+// A longer form than a character needs stands for its bytes, wherever the part starts.
+TEST(LikePattern, OverlongFormsAreNotTheirCharacters)
+{
+    const QByteArray text = "x\xC1\xA1"
+                            "b"; // "a" in two bytes
+    for (const char *pattern : {"*ab*", "*xab*", "*x?b*", "x?b"})
+        EXPECT_FALSE(
+            LikePattern::compile(QByteArray(pattern)).matches(text.constData(), text.size()))
+            << pattern;
+    for (const char *pattern : {"*x\u00C1\u00A1"
+                                "b*",
+                                "*??b", "x??b"})
+        EXPECT_TRUE(
+            LikePattern::compile(QByteArray(pattern)).matches(text.constData(), text.size()))
+            << pattern;
 }
 
 TEST(LikePattern, MalformedPatternsAreErrorsNotCrashes)

@@ -46,9 +46,9 @@ Connection::Connection(const QString &path)
     // database fails here.
     Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
     probe.step();
-    // Reading pages through a mapping saves a copy per page on long page texts.
-    Statement mmap(db, QStringLiteral("PRAGMA mmap_size = 268435456"));
-    mmap.step();
+    // Pages are read, not mapped: a search touches one row here and one there all over a
+    // large file, and a mapping then costs a fault for every few pages and as much again to
+    // take down when the file closes after each command.
 }
 
 Connection::~Connection() = default;

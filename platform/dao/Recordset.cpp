@@ -415,7 +415,10 @@ Field Recordset::Fields(const QString &name)
 {
     checkOpen();
     for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        // Folding keeps every UTF-16 unit a unit, so names of other lengths never match;
+        // the folded compare costs as much as reading a prefetched value.
+        const QString &field = m_fields[i].name;
+        if (field.size() == name.size() && field.compare(name, Qt::CaseInsensitive) == 0)
             return Field(this, int(i));
     }
     raise(ErrItemNotFound, QStringLiteral("Item not found in this collection."));

@@ -1,5 +1,6 @@
 // The LIKE pattern's worst cases: a 10,000-character pattern that almost matches 512 KB of
-// text. Each case's time is one figure of like_worst_ms; the slowest of them is the figure.
+// text. The literal case is the typing issue's (like_worst_ms); the wildcards case, the
+// slowest of the others, is like_worst_wildcards_ms.
 #include "LikePattern.h"
 
 #include <QByteArray>

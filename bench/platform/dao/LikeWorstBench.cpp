@@ -1,5 +1,5 @@
 // The LIKE pattern's worst cases: a 10,000-character pattern that almost matches 512 KB of
-// text. The literal case is the typing issue's (like_worst_ms); the wildcards case, the
+// text. The literal near miss gives like_worst_ms; the wildcards case, the
 // slowest of the others, is like_worst_wildcards_ms.
 #include "LikePattern.h"
 

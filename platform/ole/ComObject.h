@@ -3,26 +3,36 @@
 #include "OleInterfaces.h"
 
 #include <atomic>
+#include <type_traits>
 
 namespace ole {
 
+// Stands for "no second interface" in ComObject.
+struct NoSecondInterface
+{
+};
+
 // Reference counting and QueryInterface for an object that serves one interface besides
-// IUnknown. Derived names that interface in a static interfaceId() and is deleted through its
-// own type when the last reference goes.
-template <typename Derived, typename Interface> class ComObject : public Interface
+// IUnknown, or two. Derived names the first in a static interfaceId() and the second, if any,
+// in secondInterfaceId(); it is deleted through its own type when the last reference goes.
+template <typename Derived, typename Interface, typename Second = NoSecondInterface>
+class ComObject : public Interface, public Second
 {
 public:
     HRESULT QueryInterface(REFIID riid, void **ppv) override
     {
         if (!ppv)
             return E_POINTER;
-        if (riid == IID_IUnknown || riid == Derived::interfaceId()) {
+        if (riid == IID_IUnknown || riid == Derived::interfaceId())
             *ppv = static_cast<Interface *>(this);
-            AddRef();
-            return S_OK;
+        else if (void *second = secondInterface(riid))
+            *ppv = second;
+        else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
         }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override
@@ -40,6 +50,14 @@ protected:
     ComObject &operator=(const ComObject &) = delete;
 
 private:
+    void *secondInterface(REFIID riid)
+    {
+        if constexpr (std::is_same_v<Second, NoSecondInterface>)
+            return nullptr;
+        else
+            return riid == Derived::secondInterfaceId() ? static_cast<Second *>(this) : nullptr;
+    }
+
     std::atomic<ULONG> m_refs{1};
 };
 

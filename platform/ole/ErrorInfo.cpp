@@ -1,43 +1,22 @@
 #include "ErrorInfo.h"
 
 #include "Bstr.h"
+#include "ComObject.h"
 #include "ModuleCount.h"
 
 #include <QThread>
 #include <QVariant>
-#include <atomic>
 
 namespace {
 
 // The error object's code lives in the module that made it, which must stay loaded while the
 // object is held elsewhere: it counts as one of the module's live objects.
-class ErrorObject final : public IErrorInfo, public ICreateErrorInfo
+class ErrorObject final : public ole::ComObject<ErrorObject, IErrorInfo, ICreateErrorInfo>
 {
 public:
     ErrorObject() { ole::ModuleCount::increment(); }
-    HRESULT QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IErrorInfo)
-            *ppv = static_cast<IErrorInfo *>(this);
-        else if (riid == IID_ICreateErrorInfo)
-            *ppv = static_cast<ICreateErrorInfo *>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_refs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    static const IID &interfaceId() { return IID_IErrorInfo; }
+    static const IID &secondInterfaceId() { return IID_ICreateErrorInfo; }
 
     HRESULT GetGUID(GUID *pGUID) override
     {
@@ -78,6 +57,7 @@ public:
     }
 
 private:
+    friend class ole::ComObject<ErrorObject, IErrorInfo, ICreateErrorInfo>; // deletes it
     ~ErrorObject() { ole::ModuleCount::decrement(); }
 
     static HRESULT give(const QString &text, BSTR *out)
@@ -93,7 +73,6 @@ private:
         return S_OK;
     }
 
-    std::atomic<ULONG> m_refs{1};
     GUID m_guid = GUID_NULL;
     QString m_source;
     QString m_description;

@@ -2,44 +2,22 @@
 
 #include "AutomationError.h"
 #include "ComLibrary.h"
+#include "ComObject.h"
 #include "DispatchClient.h"
-
-#include <atomic>
 
 namespace ole {
 
 // The control's site: the sink for its events and for its property-change notices.
-class HostedControl::Site final : public IDispatch, public IPropertyNotifySink
+class HostedControl::Site final : public ComObject<Site, IDispatch, IPropertyNotifySink>
 {
 public:
     explicit Site(EventHandler handler)
         : m_handler(std::move(handler))
     {
     }
+    static const IID &interfaceId() { return IID_IDispatch; }
+    static const IID &secondInterfaceId() { return IID_IPropertyNotifySink; }
 
-    HRESULT QueryInterface(REFIID riid, void **ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch)
-            *ppv = static_cast<IDispatch *>(this);
-        else if (riid == IID_IPropertyNotifySink)
-            *ppv = static_cast<IPropertyNotifySink *>(this);
-        else {
-            *ppv = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_refs;
-        if (!left)
-            delete this;
-        return left;
-    }
     HRESULT GetTypeInfoCount(UINT *n) override
     {
         if (!n)
@@ -75,8 +53,8 @@ public:
     bool dirty = false;
 
 private:
+    friend class ComObject<Site, IDispatch, IPropertyNotifySink>; // deletes it
     ~Site() = default;
-    std::atomic<ULONG> m_refs{1};
     EventHandler m_handler;
 };
 

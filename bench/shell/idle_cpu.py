@@ -22,7 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from startup_bench import start_xvfb  # noqa: E402
+from startup_bench import session_processes, start_xvfb  # noqa: E402
 
 MEASURE_SECONDS = 5.0
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -53,18 +53,8 @@ def write_settings(config, pages, windows):
 
 
 def session_ticks(sid):
-    total = 0
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            if int(fields[3]) == sid:  # stat field 6: the session
-                total += int(fields[11]) + int(fields[12])  # utime + stime
-        except (OSError, IndexError, ValueError):
-            continue
-    return total
+    # utime + stime
+    return sum(int(fields[11]) + int(fields[12]) for _, fields in session_processes(sid))
 
 
 def xdotool(env, *args):

@@ -55,17 +55,25 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
-def session_rss_kib(sid):
-    total = 0
+def session_processes(sid):
+    """(pid, fields of /proc/pid/stat after the name) of every process of the session."""
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
             with open(f"/proc/{entry}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            if int(fields[3]) != sid:  # field 6 of stat: the session id
-                continue
-            with open(f"/proc/{entry}/status") as f:
+        except (OSError, IndexError):
+            continue
+        if len(fields) > 12 and fields[3] == str(sid):  # field 6 of stat: the session id
+            yield entry, fields
+
+
+def session_rss_kib(sid):
+    total = 0
+    for pid, _ in session_processes(sid):
+        try:
+            with open(f"/proc/{pid}/status") as f:
                 for line in f:
                     if line.startswith("VmRSS:"):
                         total += int(line.split()[1])

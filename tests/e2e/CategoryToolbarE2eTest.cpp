@@ -35,13 +35,7 @@ protected:
         kzr = x.start(QStringLiteral(KZR_EXECUTABLE));
         ASSERT_EQ(kzr->state(), QProcess::Running);
     }
-    void TearDown() override
-    {
-        if (kzr && kzr->state() != QProcess::NotRunning) {
-            kzr->kill();
-            kzr->waitForFinished(5000);
-        }
-    }
+    void TearDown() override { XSession::stop(kzr.get()); }
 
     virtual void beforeStart() {}
     QString waitForWindow(const QString &title) { return x.waitForWindow(title); }

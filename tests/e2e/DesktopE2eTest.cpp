@@ -41,12 +41,8 @@ protected:
     }
     void TearDown() override
     {
-        for (auto *p : {kzr.get(), second.get()}) {
-            if (p && p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-        }
+        XSession::stop(kzr.get());
+        XSession::stop(second.get());
     }
 
     std::unique_ptr<QProcess> start()

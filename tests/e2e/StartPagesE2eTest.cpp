@@ -48,6 +48,5 @@ TEST(StartPagesE2e, StoredPagesOpenAtStart)
         << "additional page 1";
     EXPECT_EQ(x.pages().size(), 2) << "unticked rows open nothing";
 
-    kzr->kill();
-    kzr->waitForFinished(5000);
+    XSession::stop(kzr.get());
 }

@@ -87,6 +87,14 @@ std::unique_ptr<QProcess> XSession::start(const QString &program, const QStringL
     return process;
 }
 
+void XSession::stop(QProcess *program)
+{
+    if (program && program->state() != QProcess::NotRunning) {
+        program->kill();
+        program->waitForFinished(5000);
+    }
+}
+
 QString XSession::run(const QString &program, const QStringList &args)
 {
     QProcess p;

@@ -23,6 +23,8 @@ public:
     // output goes to errorFile when one is named, else to the test's own.
     std::unique_ptr<QProcess> start(const QString &program, const QStringList &args = {},
                                     const QString &errorFile = {});
+    // Kills a program started here if it still runs, and waits for it to end.
+    static void stop(QProcess *program);
     // Runs xdotool and returns its standard output, trimmed.
     QString xdotool(const QStringList &args);
     QString xprop(const QStringList &args);

@@ -1,3 +1,4 @@
+#include "KzrScreen.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -11,9 +12,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace KzrScreen;
 
 namespace {
-constexpr QPoint kAddressBox(500, 125);
 // The category toolbar's row, below the menu bar.
 constexpr int kToolbarRow = 50;
 // The two test pages' backgrounds, as the screen shows them.
@@ -47,14 +48,6 @@ protected:
     void clickToolbarItem(int n)
     {
         x.click(mainWindow(), int((n - 0.5) * 66.667 + 15), kToolbarRow);
-    }
-    void enterAddress(const QString &address)
-    {
-        const QString main = mainWindow();
-        x.click(main, kAddressBox.x(), kAddressBox.y());
-        x.key(main, u"ctrl+a"_s);
-        x.type(main, address);
-        x.key(main, u"Return"_s);
     }
     // The colour shown in the middle of the lower child area, where a maximised child's page is.
     QString pageColour()
@@ -123,13 +116,13 @@ TEST_F(CategoryToolbarE2e, ClickingAnItemBringsItsCategoryWindowForward)
     ASSERT_NE(pageColour(), kBlank);
     clickToolbarItem(1);
     ASSERT_TRUE(pageColourBecomes(kBlank)) << "no window came up";
-    enterAddress(page("category-red.html"));
+    x.enterAddress(page("category-red.html"));
     ASSERT_TRUE(pageColourBecomes(kRed)) << "the News window did not show its page";
 
     // Search (item 4) opens a second window, without a page of ours, in front.
     clickToolbarItem(4);
     ASSERT_TRUE(pageColourBecomes(kBlank)) << "the Search window did not come forward";
-    enterAddress(page("category-blue.html"));
+    x.enterAddress(page("category-blue.html"));
     ASSERT_TRUE(pageColourBecomes(kBlue)) << "the Search window did not show its page";
 
     // News again: its own window comes back to the front with the page it had.

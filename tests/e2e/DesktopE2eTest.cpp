@@ -1,3 +1,4 @@
+#include "KzrScreen.h"
 #include "XSession.h"
 
 #include <QFile>
@@ -9,12 +10,9 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace KzrScreen;
 
 namespace {
-const QString kSplash = u"KZR"_s;
-const QString kTray = u"K Z R - by Morlanth"_s;
-const QString kMain = u"Korzane"_s;
-constexpr QPoint kOkButton(236, 308);
 // The arrows of the three site directories and of the address box, inside the main window.
 constexpr QPoint kDirectoryArrows[] = {{148, 95}, {325, 95}, {485, 95}};
 constexpr QPoint kAddressArrow(605, 128);

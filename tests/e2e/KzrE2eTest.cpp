@@ -1,3 +1,4 @@
+#include "KzrScreen.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -9,15 +10,11 @@
 #include <signal.h>
 
 using namespace Qt::StringLiterals;
+using namespace KzrScreen;
 
 namespace {
-const QString kSplash = u"KZR"_s;
-const QString kTray = u"K Z R - by Morlanth"_s;
-const QString kMain = u"Korzane"_s;
-// Places inside the windows, in pixels: the start-up screen's buttons and the address box.
-constexpr QPoint kOkButton(236, 308);
+// The start-up screen's Exit button, in pixels.
 constexpr QPoint kExitButton(156, 308);
-constexpr QPoint kAddressBox(500, 125);
 } // namespace
 
 class KzrE2e : public ::testing::Test
@@ -130,14 +127,6 @@ protected:
     {
         return shown == caption || shown.startsWith(caption + u" - ["_s);
     }
-    void enterAddress(const QString &address)
-    {
-        const QString main = mainWindow();
-        x.click(main, kAddressBox.x(), kAddressBox.y());
-        x.key(main, u"ctrl+a"_s);
-        x.type(main, address);
-        x.key(main, u"Return"_s);
-    }
     static QString page(const char *name)
     {
         return QDir(QStringLiteral(KZR_TEST_DATA_DIR)).absoluteFilePath(QString::fromLatin1(name));
@@ -206,9 +195,9 @@ TEST_F(KzrE2e, AddressBoxLoadsLocalPagesIntoTheActiveChildAndKeepsThemInTheHisto
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
     ASSERT_TRUE(newWindow());
-    enterAddress(page("one.html"));
+    x.enterAddress(page("one.html"));
     EXPECT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html"))) << shown();
-    enterAddress(page("two.html"));
+    x.enterAddress(page("two.html"));
     EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html"))) << shown();
     EXPECT_TRUE(x.xprop({u"-id"_s, mainWindow(), u"_NET_WM_STATE"_s})
                     .contains(u"_NET_WM_STATE_SKIP_TASKBAR"_s))
@@ -229,7 +218,7 @@ TEST_F(KzrE2e, NewWindowOpensAnotherChildWindow)
 {
     ASSERT_FALSE(restore(toTray()).isEmpty());
     ASSERT_TRUE(newWindow());
-    enterAddress(page("one.html"));
+    x.enterAddress(page("one.html"));
     ASSERT_TRUE(activePageTitleIs(u"Local One"_s, page("one.html"))) << shown();
     ASSERT_TRUE(newWindow());
     // The new window is active and holds no page of ours.
@@ -249,7 +238,7 @@ TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
     // given while that page is still being committed can be dropped by the engine.
     for (const QString &address : {u"http://nonexistent.invalid/"_s, u"::: not an address :::"_s}) {
         const QString before = shownDocument();
-        enterAddress(address);
+        x.enterAddress(address);
         EXPECT_TRUE(XSession::waitFor([&] {
             const QString now = shownDocument();
             return now != before && now.endsWith(u"|complete"_s);
@@ -257,7 +246,7 @@ TEST_F(KzrE2e, UnreachableAddressShowsTheEnginesPageAndNothingElseChanges)
             << address.toStdString() << "; " << shown();
     }
     EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
-    enterAddress(page("two.html"));
+    x.enterAddress(page("two.html"));
     EXPECT_TRUE(activePageTitleIs(u"Local Two"_s, page("two.html"))) << shown();
     EXPECT_TRUE(x.visibleWindows(kSplash).isEmpty()) << "a message box (titled KZR) came up";
     EXPECT_EQ(kzr->state(), QProcess::Running);

@@ -1,3 +1,4 @@
+#include "KzrScreen.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -8,11 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace KzrScreen;
 
 namespace {
-const QString kSplash = u"KZR"_s;
-const QString kTray = u"K Z R - by Morlanth"_s;
-constexpr QPoint kOkButton(236, 308);
 
 QString page(const char *name)
 {

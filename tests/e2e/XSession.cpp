@@ -1,5 +1,7 @@
 #include "XSession.h"
 
+#include "KzrScreen.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -422,20 +424,28 @@ bool XSession::waitFor(const std::function<bool()> &condition, int timeoutMs)
 
 QString XSession::bringUpKzr()
 {
-    // The start-up screen's title and OK button, the tray icon's tip and the main window's title.
-    const QString screen = waitForWindow(u"KZR"_s);
+    const QString screen = waitForWindow(KzrScreen::kSplash);
     if (screen.isEmpty())
         return {};
-    click(screen, 236, 308);
-    const QString icon = waitForWindow(u"K Z R - by Morlanth"_s);
+    click(screen, KzrScreen::kOkButton.x(), KzrScreen::kOkButton.y());
+    const QString icon = waitForWindow(KzrScreen::kTray);
     if (icon.isEmpty() || !waitUntilPainted(icon))
         return {};
     click(icon, 20, 20, 1, 2);
-    if (waitForWindow(u"Korzane"_s).isEmpty())
+    if (waitForWindow(KzrScreen::kMain).isEmpty())
         return {};
     // Its X window is made anew when the first browser needs another kind of surface, so it
     // is found as the largest of the program's windows.
     return largestWindow(u"kzr"_s);
+}
+
+void XSession::enterAddress(const QString &address)
+{
+    const QString main = largestWindow(u"kzr"_s);
+    click(main, KzrScreen::kAddressBox.x(), KzrScreen::kAddressBox.y());
+    key(main, u"ctrl+a"_s);
+    type(main, address);
+    key(main, u"Return"_s);
 }
 
 QString XSession::bringUpKzrWithABrowser()

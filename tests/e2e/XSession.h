@@ -78,6 +78,8 @@ public:
     // kzr as a user brings it up: OK on the start-up screen, then a double-click on the tray
     // icon once it is painted. The main window, or empty when a step did not come.
     QString bringUpKzr();
+    // Types an address into the main window's address box and presses Enter.
+    void enterAddress(const QString &address);
     // The same, then a new browser window (F6) whose page the engine lists. The main window,
     // or empty.
     QString bringUpKzrWithABrowser();

@@ -1,3 +1,4 @@
+#include "KzrScreen.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -14,11 +15,10 @@
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
+using namespace KzrScreen;
 
 namespace {
 
-const QString kSplash = u"KZR"_s;
-constexpr QPoint kAddressBox(500, 125);
 // In the bookmark editor: the Edit button and the middle of the address box.
 constexpr QPoint kEditButton(113, 146);
 constexpr QPoint kEditorAddressBox(224, 74);
@@ -150,15 +150,11 @@ TEST_F(CaptureE2e, CaptureAndBookmarkFromTheMenu)
     const qsizetype pagesBefore = x.pages().size();
     x.key(mainWindow(), u"F6"_s); // a new browser window
     ASSERT_TRUE(XSession::waitFor([&] { return x.pages().size() > pagesBefore; }));
-    QString main = mainWindow();
-    x.click(main, kAddressBox.x(), kAddressBox.y());
-    x.key(main, u"ctrl+a"_s);
-    x.type(main, page.fileName());
-    x.key(main, u"Return"_s);
+    x.enterAddress(page.fileName());
     ASSERT_TRUE(XSession::waitFor(
         [&] { return x.hasPage(QUrl::fromLocalFile(page.fileName()).toString(), u"Click me"_s); }));
 
-    main = mainWindow();
+    QString main = mainWindow();
     const QRect g = x.geometry(main);
     x.click(main, g.width() / 2, g.height() * 2 / 3); // into the page
     // The engine takes the click in its own time; a capture before it copies an empty selection.

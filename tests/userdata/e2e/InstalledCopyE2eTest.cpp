@@ -1,3 +1,4 @@
+#include "KzrScreen.h"
 #include "XSession.h"
 
 #include <QCryptographicHash>
@@ -16,12 +17,11 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+using namespace KzrScreen;
 
 namespace {
 
-const QString kSplash = u"KZR"_s;
 const QString kIntranetSettings = u"Intranet applications settings."_s;
-constexpr QPoint kAddressBox(500, 125);
 // An ordinary account: root may write anywhere, so only another user meets a read-only folder.
 constexpr uid_t kUser = 65534;
 
@@ -216,11 +216,7 @@ TEST_F(InstalledCopyE2e, TheUserWorksOnAPrivateCopyOfTheDatabases)
     EXPECT_EQ(modeOf(home + u"/ole/classes.json"_s), 0600);
     EXPECT_EQ(modeOf(home + u"/KZR"_s), 0700);
     EXPECT_EQ(modeOf(home + u"/KZR/running.lock"_s), 0600);
-    QString main = mainWindow();
-    x.click(main, kAddressBox.x(), kAddressBox.y());
-    x.key(main, u"ctrl+a"_s);
-    x.type(main, QUrl(pageUrl).toLocalFile());
-    x.key(main, u"Return"_s);
+    x.enterAddress(QUrl(pageUrl).toLocalFile());
     ASSERT_TRUE(XSession::waitFor([&] { return x.hasPage(pageUrl, u"Capture me"_s); }));
     ASSERT_TRUE(chooseFromMenu(u"alt+d"_s, u"a"_s));
     ASSERT_TRUE(XSession::waitFor([&] { return !rowsOf(copy).isEmpty(); }, 20000));
@@ -269,7 +265,7 @@ TEST_F(InstalledCopyE2e, TheUserWorksOnAPrivateCopyOfTheDatabases)
     const QRgb foundText = qRgb(0xFF, 0xFF, 0x80); // the list shows what it found in pale yellow
     ASSERT_FALSE(findColour(foundText));
     ASSERT_TRUE(chooseFromMenu(u"alt+d"_s, u"s"_s));
-    main = mainWindow();
+    QString main = mainWindow();
     x.type(main, u"Capture"_s);
     x.key(main, u"Tab space"_s); // the Search DB button follows the search box
     std::optional<QPoint> line;

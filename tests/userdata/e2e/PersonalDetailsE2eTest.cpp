@@ -1,3 +1,4 @@
+#include "KzrScreen.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -13,10 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace KzrScreen;
 
 namespace {
-
-constexpr QPoint kAddressBox(500, 125);
 
 // The page's one-line field fills its top half and its text area the bottom half, so a click
 // into the page's upper or lower part focuses one of them.
@@ -98,7 +98,7 @@ protected:
         kzr = x.start(QStringLiteral(KZR_PROGRAM_DIR) + u"/kzr"_s);
         if (x.bringUpKzrWithABrowser().isEmpty())
             return false;
-        enterAddress(page.fileName());
+        x.enterAddress(page.fileName());
         if (!XSession::waitFor([&] { return x.hasPage(pageUrl, u"Details form"_s); }))
             return false;
         x.key(mainWindow(), u"ctrl+d"_s); // Show / Hide Personal Details Menu
@@ -106,14 +106,6 @@ protected:
     }
 
     QString mainWindow() { return x.largestWindow(u"kzr"_s); }
-    void enterAddress(const QString &address)
-    {
-        const QString main = mainWindow();
-        x.click(main, kAddressBox.x(), kAddressBox.y());
-        x.key(main, u"ctrl+a"_s);
-        x.type(main, address);
-        x.key(main, u"Return"_s);
-    }
     std::optional<XSession::Page> formPage()
     {
         const QList<XSession::Page> all = x.pages();
